@@ -26,6 +26,23 @@ struct IsbnOutResult {
   Completion completion;
 };
 
+class OutputFile;
+
+// What writing the ISBNs of a MARC file did.
+struct RecordIsbns {
+  int64_t records = 0;  // records in the file (the counting scan)
+  int64_t lines = 0;    // lines written
+  int64_t failed = 0;
+  bool cancelled = false;
+};
+
+// Writes the 010 $a of every record of `marc_file` to `out`, one line per
+// record (an empty line without one), every "-" removed with
+// `strip_hyphens`; reports progress by record number. A record that cannot
+// be read is logged, writes no line, and the host decides whether to go on.
+RecordIsbns WriteRecordIsbns(const std::string& marc_file, bool strip_hyphens,
+                             OutputFile& out, OperationHost& host);
+
 // Checks: the MARC file must exist ("请指定MARC文件。"), the ISBN file name
 // must not be blank ("请指定ISBN文件"). The ISBN file is replaced only when
 // the run finishes; on an error the old file stays.
