@@ -1,12 +1,10 @@
-// Connection: one open SQLite connection to a purchasing database file, and
-// the transaction discipline of every write made through it.
+// Connection: one open connection to a purchasing database, whatever the
+// engine, and the transaction discipline of every write made through it.
 //
-// The connection uses the write-ahead log with full sync, so a committed
-// write survives a power cut, and a busy timeout, so that two programs with
-// the file open wait for each other's writes instead of failing. Writes run
-// inside a WriteTransaction: on its own each one is a committed transaction;
-// while a batch is open, writes join the batch's transaction, which commits
-// every N writes and when the batch ends.
+// Writes run inside a WriteTransaction: on its own each one is a committed
+// transaction; while a batch is open, writes join the batch's transaction,
+// which commits every N writes and when the batch ends. The engines are
+// SqliteConnection (a local file) and PgConnection (a PostgreSQL server).
 #ifndef VELTRANE_DB_CONNECTION_H_
 #define VELTRANE_DB_CONNECTION_H_
 
@@ -14,45 +12,48 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "db/database_error.h"
-
-struct sqlite3;
 
 namespace veltrane {
 
 class Statement;
+struct TableSchema;
 
 class Connection {
  public:
-  // Opens the file at `path`, creating it (empty) when it is missing, with
-  // full sync on commit. Throws DatabaseError
-  // "无法打开数据库文件：PATH（reason）" when the file cannot be created,
-  // opened or written, and "不是Veltrane数据库文件：PATH（...）" when it is not
-  // an SQLite database (the file is then left untouched).
-  explicit Connection(std::string path);
-  ~Connection();
+  virtual ~Connection() = default;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Switches the file to the write-ahead log (kept in the file).
-  // Throws DatabaseError.
-  void UseWriteAheadLog();
-
-  sqlite3* handle() const { return db_.get(); }
+  // The database as messages name it: the file, or the server's URI without
+  // its password.
   const std::string& path() const { return path_; }
+  // True for a local file (outputs must never be written over it).
+  virtual bool IsFile() const = 0;
 
+  // Prepares `sql` (one statement, parameters "?1", "?2", ...) for repeated
+  // use. Throws DatabaseError.
+  virtual std::unique_ptr<Statement> Prepare(const std::string& sql) = 0;
   // Runs statement texts once, without caching (schema work). Throws
   // DatabaseError.
-  void Execute(const std::string& sql);
+  virtual void Execute(const std::string& sql) = 0;
 
-  // The error for SQLite's last failure on this connection:
-  // "数据库操作失败：PATH（SQLite's text）".
-  DatabaseError LastError() const;
+  // Makes the database a purchasing database: one without any of our tables
+  // gets both tables and the index; one that has both with all their columns
+  // is left as it is. Throws DatabaseError "不是Veltrane数据库文件：PATH
+  // （...）" for anything else, and DatabaseError when creating fails.
+  virtual void PrepareSchema() = 0;
+  // Drops `table` (when it is there) and creates it anew with its index, in
+  // one write, so its recno starts again from 1. Throws DatabaseError.
+  virtual void RecreateTable(const TableSchema& table) = 0;
 
-  // Rows changed by the last INSERT, UPDATE or DELETE; the last new recno.
-  int64_t Changes() const;
-  int64_t LastInsertRecno() const;
+  // Inside a transaction: makes every other connection that locks the same
+  // code wait until this transaction ends, so that reading a purchase and
+  // writing it cannot interleave with another station's. Throws
+  // DatabaseError.
+  virtual void LockCode(std::string_view code) = 0;
 
   // Opens a batch: from now on writes share a transaction that is committed
   // after every `writes_per_commit` writes, and at the first write a quarter
@@ -67,34 +68,32 @@ class Connection {
   // The batch writes committed since BeginBatch (kept after EndBatch).
   int64_t batch_committed() const { return batch_committed_; }
 
+ protected:
+  explicit Connection(std::string path) : path_(std::move(path)) {}
+
+  virtual bool InTransaction() const = 0;
+  // Begins a transaction that writes (waiting for another writer's lock up
+  // front where the engine locks the whole database). Throws DatabaseError.
+  virtual void Begin() = 0;
+  // Commits; on failure rolls back and throws DatabaseError.
+  virtual void Commit() = 0;
+  virtual void RollbackQuietly() noexcept = 0;
+
  private:
   friend class WriteTransaction;
-  struct CloseDb {
-    void operator()(sqlite3* db) const;
-  };
 
-  bool InTransaction() const;
-  void Begin();
-  void Commit();
-  void RollbackQuietly() noexcept;
   // Counts one batch write and commits when the batch is full.
   void CountBatchWrite();
 
   std::string path_;
-  std::unique_ptr<sqlite3, CloseDb>
-      db_;  // before the statements: closed after them
-  std::unique_ptr<Statement> begin_;
-  std::unique_ptr<Statement> commit_;
-  std::unique_ptr<Statement> rollback_;
   int64_t batch_size_ = 0;  // 0: no batch open
   int64_t batch_pending_ = 0;
   int64_t batch_committed_ = 0;
   std::chrono::steady_clock::time_point batch_began_{};
 };
 
-// Makes the writes of its scope one committed transaction (BEGIN IMMEDIATE,
-// so the wait for another program's write lock happens up front), or one
-// write of the open batch.
+// Makes the writes of its scope one committed transaction, or one write of
+// the open batch.
 //
 //   WriteTransaction write(connection);
 //   ... run statements ...

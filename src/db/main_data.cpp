@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/gbk_prefix.h"
 #include "db/schema.h"
+#include "db/sqlite_connection.h"
 #include "db/statement.h"
 #include "util/local_time.h"
 #include "util/text.h"
@@ -22,7 +23,9 @@ std::vector<const TMainData*>& OpenDatabases() {
 
 std::vector<std::string> TMainData::OpenFiles() {
   std::vector<std::string> files;
-  for (const TMainData* data : OpenDatabases()) files.push_back(data->path());
+  for (const TMainData* data : OpenDatabases()) {
+    if (data->connection_->IsFile()) files.push_back(data->path());
+  }
   return files;
 }
 
@@ -38,32 +41,25 @@ std::unique_ptr<TMainData> TMainData::Open(const std::string& path) {
   if (std::optional<std::string> problem = DatabaseNameProblem(path)) {
     throw DatabaseError(*problem);
   }
-  auto connection = std::make_unique<Connection>(path);
-  PrepareSchema(*connection);
+  std::unique_ptr<Connection> connection =
+      std::make_unique<SqliteConnection>(path);
+  connection->PrepareSchema();
   return std::unique_ptr<TMainData>(new TMainData(std::move(connection)));
 }
 
 TMainData::TMainData(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)) {
   Connection& c = *connection_;
-  append_buyer_ = std::make_unique<Statement>(
-      c,
-      "INSERT INTO buyer (title, isbn, marcdata, rsnumber) "
+  append_buyer_ = c.Prepare("INSERT INTO buyer (title, isbn, marcdata, rsnumber) "
       "VALUES (?1, ?2, ?3, ?4)");
-  held_copies_ = std::make_unique<Statement>(
-      c, "SELECT rsnumber FROM buyer WHERE isbn = ?1 ORDER BY recno LIMIT 1");
-  buyer_title_ = std::make_unique<Statement>(
-      c, "SELECT title FROM buyer WHERE isbn = ?1 ORDER BY recno LIMIT 1");
-  purchased_copies_ = std::make_unique<Statement>(
-      c, "SELECT rsnumber FROM locale WHERE isbn = ?1 ORDER BY recno LIMIT 1");
-  update_purchase_ = std::make_unique<Statement>(
-      c,
-      "UPDATE locale SET rsnumber = rsnumber + ?1, indate = ?2 "
+  held_copies_ = c.Prepare("SELECT rsnumber FROM buyer WHERE isbn = ?1 ORDER BY recno LIMIT 1");
+  buyer_title_ = c.Prepare("SELECT title FROM buyer WHERE isbn = ?1 ORDER BY recno LIMIT 1");
+  purchased_copies_ = c.Prepare("SELECT rsnumber FROM locale WHERE isbn = ?1 ORDER BY recno LIMIT 1");
+  update_purchase_ = c.Prepare("UPDATE locale SET rsnumber = rsnumber + ?1, indate = ?2 "
       "WHERE isbn = ?3");
-  insert_purchase_ = std::make_unique<Statement>(
-      c, "INSERT INTO locale (isbn, rsnumber, indate) VALUES (?1, ?2, ?3)");
+  insert_purchase_ = c.Prepare("INSERT INTO locale (isbn, rsnumber, indate) VALUES (?1, ?2, ?3)");
   remove_purchase_ =
-      std::make_unique<Statement>(c, "DELETE FROM locale WHERE isbn = ?1");
+      c.Prepare("DELETE FROM locale WHERE isbn = ?1");
   buyer_table_ = std::make_unique<TableCursor>(c, kBuyerTable);
   locale_table_ = std::make_unique<TableCursor>(c, kLocaleTable);
   buyer_table_->Reopen();
@@ -119,17 +115,19 @@ std::string TMainData::BuyerTitle(std::string_view isbn) {
 int TMainData::AddPurchase(std::string_view isbn, int count) {
   const std::string now = LocalDateTimeText();
   WriteTransaction write(*connection_);
+  connection_->LockCode(isbn);
   if (!FitsInt(int64_t{FirstCount(*purchased_copies_, isbn)} + count)) {
     throw DatabaseError("采购数量超出范围：" + std::string(isbn));
   }
+  int64_t changed = 0;
   {
     ResetOnExit reset(*update_purchase_);
     update_purchase_->BindInteger(1, count);
     update_purchase_->BindBytes(2, now);
     update_purchase_->BindBytes(3, isbn);
-    update_purchase_->Run();
+    changed = update_purchase_->Run();
   }
-  if (connection_->Changes() == 0) {
+  if (changed == 0) {
     ResetOnExit reset(*insert_purchase_);
     insert_purchase_->BindBytes(1, isbn);
     insert_purchase_->BindInteger(2, count);
@@ -151,12 +149,12 @@ void TMainData::RemovePurchase(std::string_view isbn) {
 }
 
 void TMainData::ClearBuyerTable() {
-  RecreateTable(*connection_, kBuyerTable);
+  connection_->RecreateTable(kBuyerTable);
   buyer_table_->Reopen();
 }
 
 void TMainData::ClearLocaleTable() {
-  RecreateTable(*connection_, kLocaleTable);
+  connection_->RecreateTable(kLocaleTable);
   locale_table_->Reopen();
 }
 
@@ -185,8 +183,10 @@ int64_t TMainData::Batch::committed() const {
   return connection_.batch_committed();
 }
 
-TMainData::Transaction::Transaction(TMainData& data)
-    : write_(std::make_unique<WriteTransaction>(*data.connection_)) {}
+TMainData::Transaction::Transaction(TMainData& data, std::string_view code)
+    : write_(std::make_unique<WriteTransaction>(*data.connection_)) {
+  data.connection_->LockCode(code);
+}
 
 TMainData::Transaction::~Transaction() = default;
 

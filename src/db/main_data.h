@@ -120,14 +120,15 @@ class TMainData {
     bool open_ = true;
   };
 
-  // Makes the lookups and writes made while it lives one immediate
-  // transaction: another program's write waits until Commit() or the end of
-  // the scope (which rolls back), so a decision read from the tables and the
-  // write that follows from it cannot interleave with another station's.
-  // Inside a Batch it joins the batch. Throws DatabaseError.
+  // Makes the lookups and writes made while it lives one transaction that
+  // serialises `code`: another station's purchase of the same code waits
+  // until Commit() or the end of the scope (which rolls back), so a decision
+  // read from the tables and the write that follows from it cannot
+  // interleave with another station's. Inside a Batch it joins the batch.
+  // Throws DatabaseError.
   class Transaction {
    public:
-    explicit Transaction(TMainData& data);
+    Transaction(TMainData& data, std::string_view code);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -1,54 +1,40 @@
-// Statement: one prepared SQLite statement, finalized with the object.
+// Statement: one prepared statement of a purchasing database engine.
 //
-// Texts are bound as BLOBs: their bytes (GBK) are stored exactly as given,
-// SQLite never takes them for UTF-8, and `isbn = ?1` compares bytes. Bind
-// parameters count from 1, result columns from 0. After a use the statement
-// must be reset (ResetOnExit does it), which also ends its read of the file.
+// Statements are written with numbered parameters "?1", "?2", ... counted
+// from 1; result columns count from 0. Texts are bound as bytes (GBK) and
+// stored exactly as given; `isbn = ?1` compares bytes. After a use the
+// statement must be reset (ResetOnExit does it), which also ends its read.
 #ifndef VELTRANE_DB_STATEMENT_H_
 #define VELTRANE_DB_STATEMENT_H_
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-
-struct sqlite3_stmt;
 
 namespace veltrane {
 
-class Connection;
-
 class Statement {
  public:
-  // Prepares `sql` (one statement) for repeated use. Throws DatabaseError.
-  Statement(Connection& connection, const std::string& sql);
-  ~Statement();
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+  virtual ~Statement() = default;
 
-  void BindBytes(int index, std::string_view bytes);
-  void BindInteger(int index, int64_t value);
-  void BindNull(int index);
+  virtual void BindBytes(int index, std::string_view bytes) = 0;
+  virtual void BindInteger(int index, int64_t value) = 0;
+  virtual void BindNull(int index) = 0;
 
   // Runs to the next result row: true when a row is ready, false when the
-  // statement is done. Throws DatabaseError naming the file.
-  bool Step();
-  // Runs a statement whose result rows, if any, are not wanted.
-  void Run();
+  // statement is done. Throws DatabaseError naming the database.
+  virtual bool Step() = 0;
+  // Runs a statement whose result rows, if any, are not wanted; returns the
+  // number of rows an INSERT, UPDATE or DELETE changed.
+  virtual int64_t Run() = 0;
   // Makes the statement ready for the next use and clears its bindings.
-  void Reset() noexcept;
+  virtual void Reset() noexcept = 0;
 
   // Result columns of the current row. Bytes() is valid until the next
-  // Step() or Reset(); an INTEGER comes back as its decimal text.
-  bool IsNull(int column) const;
-  bool IsInteger(int column) const;
-  int64_t Integer(int column) const;
-  std::string_view Bytes(int column) const;
-
- private:
-  void Check(int rc);
-
-  Connection& connection_;
-  sqlite3_stmt* stmt_ = nullptr;
+  // Step() or Reset().
+  virtual bool IsNull(int column) const = 0;
+  virtual bool IsInteger(int column) const = 0;
+  virtual int64_t Integer(int column) const = 0;
+  virtual std::string_view Bytes(int column) const = 0;
 };
 
 // Resets a statement when the scope ends, however it ends.

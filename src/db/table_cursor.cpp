@@ -25,13 +25,12 @@ std::string ColumnList(const TableSchema& table) {
 TableCursor::TableCursor(Connection& connection, const TableSchema& table)
     : connection_(connection), table_(table) {
   const std::string name(table_.name);
-  snapshot_ = std::make_unique<Statement>(
-      connection_, "SELECT recno FROM " + name + " ORDER BY recno");
-  fetch_ = std::make_unique<Statement>(
-      connection_,
-      "SELECT " + ColumnList(table_) + " FROM " + name + " WHERE recno = ?1");
-  delete_ = std::make_unique<Statement>(
-      connection_, "DELETE FROM " + name + " WHERE recno = ?1");
+  snapshot_ = connection_.Prepare("SELECT recno FROM " + name +
+                                  " ORDER BY recno");
+  fetch_ = connection_.Prepare("SELECT " + ColumnList(table_) + " FROM " +
+                               name +
+                               " WHERE recno BETWEEN ?1 AND ?2 ORDER BY recno");
+  delete_ = connection_.Prepare("DELETE FROM " + name + " WHERE recno = ?1");
 }
 
 TableCursor::~TableCursor() = default;
@@ -40,6 +39,9 @@ void TableCursor::Reopen() {
   mode_ = Mode::kBrowse;
   changed_ = 0;
   loaded_ = false;
+  walk_.clear();
+  walk_first_ = 0;
+  walk_last_ = -1;
   recnos_.clear();
   index_ = 0;
   ResetOnExit reset(*snapshot_);
@@ -50,18 +52,19 @@ std::pair<int64_t, int64_t> TableCursor::IntegerRange(
     std::string_view column) const {
   const std::string value = "CAST(" +
                             std::string(table_.columns[ColumnIndex(column)].name) +
-                            " AS INTEGER)";
-  Statement range(connection_, "SELECT ifnull(min(" + value + "), 0), ifnull(max(" +
-                                   value + "), 0) FROM " +
-                                   std::string(table_.name));
-  ResetOnExit reset(range);
-  range.Step();
-  return {range.Integer(0), range.Integer(1)};
+                            " AS BIGINT)";
+  std::unique_ptr<Statement> range = connection_.Prepare(
+      "SELECT coalesce(min(" + value + "), 0), coalesce(max(" + value +
+      "), 0) FROM " + std::string(table_.name));
+  ResetOnExit reset(*range);
+  range->Step();
+  return {range->Integer(0), range->Integer(1)};
 }
 
 void TableCursor::Next() {
   Post();
   MoveTo(std::min(index_ + 1, RecordCount()));
+  walking_ = true;
 }
 
 void TableCursor::MoveTo(int64_t index) {
@@ -72,6 +75,7 @@ void TableCursor::MoveTo(int64_t index) {
   Post();
   if (index != index_) loaded_ = false;
   index_ = index;
+  walking_ = false;
 }
 
 size_t TableCursor::ColumnIndex(std::string_view column) const {
@@ -91,21 +95,52 @@ void TableCursor::RequireRow() const {
 
 void TableCursor::Load() const {
   if (loaded_) return;
-  row_.assign(table_.columns.size(), Value());
-  ResetOnExit reset(*fetch_);
-  fetch_->BindInteger(1, recnos_[static_cast<size_t>(index_)]);
-  if (fetch_->Step()) {
-    for (size_t i = 0; i < row_.size(); ++i) {
-      int c = static_cast<int>(i);
-      if (fetch_->IsNull(c)) continue;
-      if (fetch_->IsInteger(c)) {
-        row_[i] = fetch_->Integer(c);
-      } else {
-        row_[i] = std::string(fetch_->Bytes(c));
-      }
+  const size_t index = static_cast<size_t>(index_);
+  const int64_t recno = recnos_[index];
+  if (walking_ && (recno < walk_first_ || recno > walk_last_)) {
+    walk_.clear();
+    walk_first_ = recno;
+    walk_last_ = recnos_[std::min(index + kWalkRows, recnos_.size()) - 1];
+    Fetch(walk_first_, walk_last_, walk_);
+  }
+  auto row = walk_.find(recno);
+  if (row != walk_.end()) {
+    row_ = std::move(row->second);
+    walk_.erase(row);
+  } else {
+    // A jump, a row read again or one missing from the walk: its own query.
+    std::unordered_map<int64_t, std::vector<Value>> own;
+    Fetch(recno, recno, own);
+    auto found = own.find(recno);
+    if (found != own.end()) {
+      row_ = std::move(found->second);
+    } else {
+      row_.assign(table_.columns.size(), Value());
     }
   }
   loaded_ = true;
+}
+
+void TableCursor::Fetch(
+    int64_t first, int64_t last,
+    std::unordered_map<int64_t, std::vector<Value>>& rows) const {
+  ResetOnExit reset(*fetch_);
+  fetch_->BindInteger(1, first);
+  fetch_->BindInteger(2, last);
+  while (fetch_->Step()) {
+    std::vector<Value> row(table_.columns.size());
+    for (size_t i = 0; i < row.size(); ++i) {
+      int c = static_cast<int>(i);
+      if (fetch_->IsNull(c)) continue;
+      if (fetch_->IsInteger(c)) {
+        row[i] = fetch_->Integer(c);
+      } else {
+        row[i] = std::string(fetch_->Bytes(c));
+      }
+    }
+    const int64_t recno = fetch_->Integer(0);
+    rows.emplace(recno, std::move(row));
+  }
 }
 
 const TableCursor::Value& TableCursor::Field(std::string_view column) const {
@@ -213,7 +248,7 @@ Statement& TableCursor::UpdateStatement(uint32_t columns) {
              std::to_string(++parameter);
     }
     sql += " WHERE recno = ?" + std::to_string(parameter + 1);
-    statement = std::make_unique<Statement>(connection_, sql);
+    statement = connection_.Prepare(sql);
   }
   return *statement;
 }
@@ -235,7 +270,7 @@ Statement& TableCursor::InsertStatement(uint32_t columns) {
     std::string sql = "INSERT INTO " + std::string(table_.name);
     sql += parameter == 0 ? " DEFAULT VALUES"
                           : " (" + names + ") VALUES (" + values + ")";
-    statement = std::make_unique<Statement>(connection_, sql);
+    statement = connection_.Prepare(sql + " RETURNING recno");
   }
   return *statement;
 }
@@ -245,14 +280,15 @@ void TableCursor::Post() {
     if (changed_ != 0) {
       Statement& update = UpdateStatement(changed_);
       WriteTransaction write(connection_);
+      int64_t changed = 0;
       {
         ResetOnExit reset(update);
         BindChanged(update);
         update.BindInteger(std::popcount(changed_) + 1,
                            recnos_[static_cast<size_t>(index_)]);
-        update.Run();
+        changed = update.Run();
       }
-      if (connection_.Changes() == 0) {
+      if (changed == 0) {
         throw DatabaseError(
             "数据库操作失败：" + connection_.path() + "（" +
             std::string(table_.name) + "中recno为" +
@@ -264,12 +300,14 @@ void TableCursor::Post() {
   } else if (mode_ == Mode::kAppend) {
     Statement& insert = InsertStatement(changed_);
     WriteTransaction write(connection_);
+    int64_t recno = 0;
     {
       ResetOnExit reset(insert);
       BindChanged(insert);
-      insert.Run();
+      if (insert.Step()) recno = insert.Integer(0);
+      while (insert.Step()) {
+      }
     }
-    int64_t recno = connection_.LastInsertRecno();
     write.Commit();
     recnos_.push_back(recno);
     index_ = RecordCount() - 1;

@@ -2,9 +2,11 @@
 // pages that count, list, export or edit a whole table.
 //
 // Reopen() takes a snapshot of the table's row numbers (recno, ascending).
-// The rows themselves are read one at a time, when a field of the current
-// row is first asked for, so a cursor over a million MARC records holds only
-// their numbers. Changes made through the cursor are written at once (Post,
+// The rows themselves are read when a field of the current row is first
+// asked for: a walk with Next() reads the next kWalkRows rows in one query
+// (one round trip to a server), a jump with MoveTo() only its own row; so a
+// cursor over a million MARC records holds only their numbers and a few
+// rows. Changes made through the cursor are written at once (Post,
 // Delete), each as a committed transaction or as part of the open batch;
 // changes made any other way show after the next Reopen(). Columns are
 // addressed by name; an unknown name throws std::invalid_argument.
@@ -29,6 +31,9 @@ class Statement;
 
 class TableCursor {
  public:
+  // Rows a walk reads ahead in one query.
+  static constexpr size_t kWalkRows = 256;
+
   // An empty cursor on `table`; Reopen() fills it. Throws DatabaseError.
   // REQUIRES: `connection` outlives the cursor.
   TableCursor(Connection& connection, const TableSchema& table);
@@ -109,6 +114,9 @@ class TableCursor {
   size_t ColumnIndex(std::string_view column) const;
   const Value& Field(std::string_view column) const;
   void Load() const;
+  // Reads the rows with recno from `first` to `last` into `rows`.
+  void Fetch(int64_t first, int64_t last,
+             std::unordered_map<int64_t, std::vector<Value>>& rows) const;
   void RequireRow() const;
   void Set(std::string_view column, ColumnKind kind, Value value);
   Statement& UpdateStatement(uint32_t columns);
@@ -130,6 +138,12 @@ class TableCursor {
   uint32_t changed_ = 0;  // bit i: column i was set
   mutable std::vector<Value> row_;
   mutable bool loaded_ = false;
+  bool walking_ = false;  // the current row was reached by Next()
+  // The rows a walk read ahead, by recno, over the recno range first..last;
+  // a row leaves when it becomes current.
+  mutable std::unordered_map<int64_t, std::vector<Value>> walk_;
+  mutable int64_t walk_first_ = 0;
+  mutable int64_t walk_last_ = -1;
 };
 
 }  // namespace veltrane

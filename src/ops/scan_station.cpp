@@ -138,7 +138,7 @@ std::optional<ScanEffect> ContinuousTab::PurchaseScan(
   if (!key) return effect;
   // Another station may scan the same title at the same moment: deciding
   // and buying are one transaction, so it sees this purchase.
-  TMainData::Transaction transaction(data_);
+  TMainData::Transaction transaction(data_, *key);
   int held = data_.HeldCopies(*key);
   int bought = data_.PurchasedCopies(*key);
   int suggestion = Suggestion(settings_, held, bought);

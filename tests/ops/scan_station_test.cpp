@@ -264,7 +264,7 @@ TEST_F(ScanStationTest, ContinuousDecisionAndPurchaseAreOneTransaction) {
   ContinuousTab second(*other, settings_);
   std::string second_result;
   {
-    TMainData::Transaction held_by_first(*data_);
+    TMainData::Transaction held_by_first(*data_, kKey);
     std::thread station([&] {
       second.PurchaseScan(kBarcode);
       second_result = second.result().text;
