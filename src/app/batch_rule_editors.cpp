@@ -108,7 +108,7 @@ bool BackslashTypesMark(const QString& field) {
 }
 
 void InstallBatchRuleEditors(QTableWidget* table) {
-  table->setItemDelegateForColumn(kFieldColumn, new FieldSpecDelegate(table));
+  table->setItemDelegateForColumn(kFieldColumn, new FieldSpecDelegate(table, SubfieldCodeKeys::kLetterOrDigit));
   table->setItemDelegateForColumn(kOperationColumn,
                                   new OperationDelegate(table));
   table->setItemDelegateForColumn(kIndicatorColumn,

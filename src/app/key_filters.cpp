@@ -50,12 +50,16 @@ void FieldListKeyPress(QWidget* edit) {
   }));
 }
 
-void AddressKeyPress(QLineEdit* edit) {
-  edit->installEventFilter(new CharacterFilter(edit, [edit](QChar c) {
+void AddressKeyPress(QLineEdit* edit, SubfieldCodeKeys codes) {
+  const bool digit_code = codes == SubfieldCodeKeys::kLetterOrDigit;
+  edit->installEventFilter(new CharacterFilter(edit, [edit, digit_code](QChar c) {
     if (edit->hasSelectedText()) return true;
     qsizetype length = edit->text().size();
     if (length < 3) return IsAsciiDigit(c) || c == QLatin1Char('-');
-    if (length == 3) return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+    if (length == 3) {
+      return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+             (digit_code && IsAsciiDigit(c));
+    }
     return false;
   }));
 }

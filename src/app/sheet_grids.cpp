@@ -146,7 +146,7 @@ QWidget* FieldSpecDelegate::createEditor(QWidget* parent,
                                          const QStyleOptionViewItem&,
                                          const QModelIndex&) const {
   auto* editor = new QLineEdit(parent);
-  AddressKeyPress(editor);
+  AddressKeyPress(editor, codes_);
   return editor;
 }
 

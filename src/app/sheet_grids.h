@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "app/key_filters.h"
 #include "sheet/grid.h"
 
 class QTableWidget;
@@ -66,11 +67,16 @@ void ShowGridInTable(const Grid& grid, QTableWidget* table);
 // that is not a field ("200", "200a") refused when the cell is left.
 class FieldSpecDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit FieldSpecDelegate(
+      QObject* parent, SubfieldCodeKeys codes = SubfieldCodeKeys::kLetter)
+      : QStyledItemDelegate(parent), codes_(codes) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override;
+
+ private:
+  SubfieldCodeKeys codes_;
 };
 
 // A drop-down of names built afresh each time the editor opens; choosing a

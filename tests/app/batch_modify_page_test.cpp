@@ -85,6 +85,10 @@ class BatchModifyPageTest : public QObject {
     QVERIFY(Editor(0, 2) != nullptr);
     QCOMPARE(Table()->item(0, 2)->background().color(), QColor(Qt::white));
 
+    auto* field = qobject_cast<QLineEdit*>(Editor(1, 0));
+    QTest::keyClicks(field, "30456");
+    QCOMPARE(field->text(), QStringLiteral("3045"));
+
     auto* content = qobject_cast<QLineEdit*>(Editor(0, 3));
     QTest::keyClicks(content, "\\aCN");
     QCOMPARE(content->text(), QStringLiteral("■aCN"));

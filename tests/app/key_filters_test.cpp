@@ -25,11 +25,31 @@ class KeyFiltersTest : public QObject {
     QVERIFY(entered);
   }
 
-  void AddressTakesTagThenOneLowerCaseCode() {
+  void AddressTakesTagThenOneCode_data() {
+    QTest::addColumn<SubfieldCodeKeys>("codes");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("letter") << SubfieldCodeKeys::kLetter
+                            << QStringLiteral("9a0-5fFg") << QStringLiteral("90-f");
+    QTest::newRow("letter, digit refused")
+        << SubfieldCodeKeys::kLetter << QStringLiteral("3045")
+        << QStringLiteral("304");
+    QTest::newRow("letter or digit")
+        << SubfieldCodeKeys::kLetterOrDigit << QStringLiteral("30456a")
+        << QStringLiteral("3045");
+    QTest::newRow("letter or digit, letter")
+        << SubfieldCodeKeys::kLetterOrDigit << QStringLiteral("-01Xab")
+        << QStringLiteral("-01a");
+  }
+
+  void AddressTakesTagThenOneCode() {
+    QFETCH(SubfieldCodeKeys, codes);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
     QLineEdit edit;
-    AddressKeyPress(&edit);
-    testing::TypeText(&edit, QStringLiteral("9a0-5fFg"));
-    QCOMPARE(edit.text(), QStringLiteral("90-f"));
+    AddressKeyPress(&edit, codes);
+    testing::TypeText(&edit, typed);
+    QCOMPARE(edit.text(), kept);
     edit.selectAll();
     testing::TypeText(&edit, QStringLiteral("x"));
     QCOMPARE(edit.text(), QStringLiteral("x"));
