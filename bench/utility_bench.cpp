@@ -341,9 +341,13 @@ void FileTools(const WorkFolder& folder, const Arguments& args) {
               copy, mb / copy, CpuSeconds() - cpu);
   QuietHost host;
   Timed("RunBatchModify, ten rules and renumbering", mb, copy, [&] {
-    RunBatchModify(
-        {in, folder.Path("modified.iso"), TenRules(), true, "A0001", false},
-        host);
+    BatchModifyOptions options;
+    options.marc_file = in;
+    options.output_file = folder.Path("modified.iso");
+    options.rules = TenRules();
+    options.renumber = true;
+    options.start_number = "A0001";
+    RunBatchModify(options, host);
     return std::string();
   });
 

@@ -38,14 +38,45 @@ struct OrderKey {
   std::string_view view() const { return std::string_view(bytes, size); }
 };
 
+// The first three bytes of a tag, three blanks for a shorter one (the
+// leader), as one number whose order is that of the bytes.
+uint32_t TagKey(const std::string& tag) {
+  if (tag.size() < 3) return 0x202020;
+  return static_cast<uint32_t>(static_cast<unsigned char>(tag[0])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(tag[1])) << 8 |
+         static_cast<unsigned char>(tag[2]);
+}
+
 bool FieldBefore(const TMarcFieldClass& a, const TMarcFieldClass& b) {
-  std::string_view ta = a.Tag.size() >= 3 ? std::string_view(a.Tag).substr(0, 3)
-                                          : std::string_view("   ");
-  std::string_view tb = b.Tag.size() >= 3 ? std::string_view(b.Tag).substr(0, 3)
-                                          : std::string_view("   ");
-  if (int c = ta.compare(tb); c != 0) return c < 0;
+  const uint32_t ta = TagKey(a.Tag);
+  const uint32_t tb = TagKey(b.Tag);
+  if (ta != tb) return ta < tb;
   if (a.Seq < 1000 && b.Seq < 1000) return a.Seq < b.Seq;
   return OrderKey(a).view() < OrderKey(b).view();
+}
+
+// Tag equality without a library call: tags are a few bytes.
+bool SameTag(const std::string& tag, std::string_view other) {
+  if (tag.size() != other.size()) return false;
+  for (size_t i = 0; i < tag.size(); ++i) {
+    if (tag[i] != other[i]) return false;
+  }
+  return true;
+}
+
+// The number of `digits` (all ASCII digits).
+size_t DigitsValue(std::string_view digits) {
+  size_t value = 0;
+  for (char c : digits) value = value * 10 + static_cast<size_t>(c - '0');
+  return value;
+}
+
+// Writes `value` as exactly `width` digits, zero-padded (it fits).
+void PutDigits(char* at, size_t value, size_t width) {
+  for (size_t i = width; i-- > 0;) {
+    at[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
 }
 
 bool IsValidTagByte(char c) { return IsAsciiDigit(c) || c == '-'; }
@@ -109,13 +140,13 @@ std::string CurrentStamp005() {
   return std::string(cached, 16);
 }
 
-void AppendDigits(std::string& out, size_t value, size_t width) {
-  out.append(ZeroPadded(value, width));
-}
-
 }  // namespace
 
 bool IsDataFieldTag(std::string_view tag) {
+  if (tag.size() == 3 && IsAsciiDigit(tag[0]) && IsAsciiDigit(tag[1]) &&
+      IsAsciiDigit(tag[2])) {
+    return tag[0] != '0' || tag[1] != '0';
+  }
   std::optional<int64_t> number = ParseInteger(tag);
   return number && *number >= 10;
 }
@@ -203,8 +234,9 @@ TMarcRecord TMarcRecord::Create(std::string_view text) {
     std::string_view entry =
         Trim(text.substr(static_cast<size_t>(first_entry + 12 * i), 12));
     if (!IsDirectoryEntry(entry)) break;
-    int64_t length = *ParseInteger(entry.substr(3, 4));
-    int64_t start = data_start + *ParseInteger(entry.substr(7, 5));
+    auto length = static_cast<int64_t>(DigitsValue(entry.substr(3, 4)));
+    int64_t start =
+        data_start + static_cast<int64_t>(DigitsValue(entry.substr(7, 5)));
     std::string_view field;
     if (start < size) {
       field =
@@ -225,9 +257,17 @@ TMarcRecord TMarcRecord::Create(std::string_view text) {
 }
 
 void TMarcRecord::Sort() {
-  if (!std::is_sorted(fields_.begin(), fields_.end(), FieldBefore)) {
-    std::stable_sort(fields_.begin(), fields_.end(), FieldBefore);
+  auto unsorted = std::is_sorted_until(fields_.begin(), fields_.end(),
+                                       FieldBefore);
+  if (unsorted == fields_.end()) return;
+  if (unsorted + 1 == fields_.end()) {
+    // One field appended: move it behind its equals, as a stable sort does.
+    auto place = std::upper_bound(fields_.begin(), unsorted, *unsorted,
+                                  FieldBefore);
+    std::rotate(place, unsorted, fields_.end());
+    return;
   }
+  std::stable_sort(fields_.begin(), fields_.end(), FieldBefore);
 }
 
 void TMarcRecord::AddElement(std::string_view tag, std::string_view indicator,
@@ -247,7 +287,7 @@ std::string TMarcRecord::GetValue(std::string_view address) const {
   }
   std::string_view tag = address.substr(0, 3);
   for (const TMarcFieldClass& field : fields_) {
-    if (field.Tag != tag) continue;
+    if (!SameTag(field.Tag, tag)) continue;
     if (address.size() == 3) return field.Data;
     return ExtractSubfield(address[3], field.Data);
   }
@@ -263,7 +303,7 @@ void TMarcRecord::AddValue(std::string_view address, std::string_view indicator,
     std::string subfield = TypedSubfield(address[3], value);
     bool found = false;
     for (TMarcFieldClass& field : fields_) {
-      if (field.Tag != tag) continue;
+      if (!SameTag(field.Tag, tag)) continue;
       field.Data = InsertSubfield(field.Data, subfield);
       found = true;
     }
@@ -282,7 +322,7 @@ void TMarcRecord::ModifyValue(std::string_view address,
                                  : TypedSubfield(address[3], value);
   bool found = false;
   for (TMarcFieldClass& field : fields_) {
-    if (field.Tag != tag) continue;
+    if (!SameTag(field.Tag, tag)) continue;
     found = true;
     if (!indicator.empty()) field.Indicator = indicator.substr(0, 2);
     if (value.empty()) continue;
@@ -307,7 +347,7 @@ void TMarcRecord::DeleteValue(std::string_view address) {
   std::string_view tag = address.substr(0, 3);
   for (size_t i = fields_.size(); i-- > 0;) {
     TMarcFieldClass& field = fields_[i];
-    if (field.Tag != tag) continue;
+    if (!SameTag(field.Tag, tag)) continue;
     if (address.size() == 3) {
       fields_.erase(fields_.begin() + static_cast<std::ptrdiff_t>(i));
     } else if (size_t at = FindSubfield(field.Data, address[3]);
@@ -321,7 +361,7 @@ void TMarcRecord::ChangeTag(std::string_view old_tag,
                             std::string_view new_tag) {
   if (old_tag.size() != 3 || new_tag.size() != 3) return;
   for (TMarcFieldClass& field : fields_) {
-    if (field.Tag == old_tag) field.Tag = new_tag;
+    if (SameTag(field.Tag, old_tag)) field.Tag = new_tag;
   }
   Sort();
 }
@@ -336,23 +376,29 @@ std::string TMarcRecord::GetIsoText(std::string_view stamp_005) {
   std::string leader(Trim(fields_.front().Data).substr(0, kLeaderLength));
   leader.resize(kLeaderLength, ' ');
 
-  std::string directory;
-  std::string data;
-  directory.reserve(kEntryLength * fields_.size() + 1);
+  // Leader and directory first, filled in as the data is appended behind.
+  const size_t base = kLeaderLength + kEntryLength * (fields_.size() - 1) + 1;
+  size_t estimate = base + 1;
+  for (const TMarcFieldClass& field : fields_) {
+    estimate += field.Indicator.size() + field.Data.size() + 3;
+  }
+  std::string out;
+  out.reserve(estimate + stamp_005.size());
+  out.assign(base, ' ');
   for (size_t i = 1; i < fields_.size(); ++i) {
     const TMarcFieldClass& field = fields_[i];
-    size_t start = data.size();
-    if (field.Tag == "005") {
-      data.append(stamp_005);
+    size_t start = out.size() - base;
+    if (SameTag(field.Tag, "005")) {
+      out.append(stamp_005);
     } else {
-      data.append(field.Indicator);
+      out.append(field.Indicator);
       if (IsDataFieldTag(field.Tag)) {
-        data.append(2 - std::min<size_t>(field.Indicator.size(), 2), ' ');
+        out.append(2 - std::min<size_t>(field.Indicator.size(), 2), ' ');
       }
-      data.append(TrimData(field.Data));
+      out.append(TrimData(field.Data));
     }
-    data.push_back(kFieldTerminator);
-    size_t length = data.size() - start;
+    out.push_back(kFieldTerminator);
+    size_t length = out.size() - base - start;
     if (length > 9999) {
       throw MarcFormatError("字段 " + field.Tag + " 长度 " +
                             std::to_string(length) + " 超过 9999 字节");
@@ -360,29 +406,24 @@ std::string TMarcRecord::GetIsoText(std::string_view stamp_005) {
     if (start > 99999) {
       throw MarcFormatError("字段 " + field.Tag + " 的起始位置超过 99999");
     }
-    std::string tag = field.Tag.substr(0, 3);
-    tag.resize(3, ' ');
-    directory.append(tag);
-    AppendDigits(directory, length, 4);
-    AppendDigits(directory, start, 5);
+    char* entry_at = out.data() + kLeaderLength + kEntryLength * (i - 1);
+    std::copy_n(field.Tag.data(), std::min<size_t>(field.Tag.size(), 3),
+                entry_at);
+    PutDigits(entry_at + 3, length, 4);
+    PutDigits(entry_at + 7, start, 5);
   }
-  directory.push_back(kFieldTerminator);
-  data.push_back(kRecordTerminator);
+  out[base - 1] = kFieldTerminator;
+  out.push_back(kRecordTerminator);
 
-  size_t base = kLeaderLength + directory.size();
-  size_t total = base + data.size();
+  const size_t total = out.size();
   if (total > 99999) {
     throw MarcFormatError("记录长度 " + std::to_string(total) +
                           " 超过 99999 字节");
   }
-  std::string out;
-  out.reserve(total);
-  AppendDigits(out, total, 5);
-  out.append(leader, 5, 7);
-  AppendDigits(out, base, 5);
-  out.append(leader, 17, 7);
-  out.append(directory);
-  out.append(data);
+  PutDigits(out.data(), total, 5);
+  std::copy_n(leader.data() + 5, 7, out.data() + 5);
+  PutDigits(out.data() + 12, base, 5);
+  std::copy_n(leader.data() + 17, 7, out.data() + 17);
   return out;
 }
 

@@ -23,26 +23,58 @@ const OperationNames& Names() {
   return names;
 }
 
-void ApplyRule(const BatchRule& rule, bool add_when_missing,
-               TMarcRecord& record) {
+enum class RuleKind { kAdd, kModify, kRemove, kChangeTag };
+
+// A row that acts, its texts checked once for the whole run.
+struct ActiveRule {
+  RuleKind kind;
+  const BatchRule* row;
+  std::string indicator;  // the first two characters count
+};
+
+// The rows that act on a record, in table order: incomplete rows, rows with
+// an invalid field and rows of another operation are left out.
+std::vector<ActiveRule> ActiveRules(const std::vector<BatchRule>& rules) {
   const OperationNames& names = Names();
-  const std::string& f = rule.field;
-  const std::string& o = rule.operation;
-  const std::string indicator = rule.indicator.substr(0, 2);
-  const std::string& c = rule.content;
-  if (f.empty() || o.empty()) return;
-  if (o == names.add && c.empty()) return;
-  if (o == names.modify && indicator.empty() && c.empty()) return;
-  if (o == names.change_tag && c.empty()) return;
-  if (!IsValidFieldSpec(f)) return;
-  if (o == names.add) {
-    record.AddValue(f, indicator, c);
-  } else if (o == names.modify) {
-    record.ModifyValue(f, indicator, c, add_when_missing);
-  } else if (o == names.remove) {
-    record.DeleteValue(f);
-  } else if (o == names.change_tag && f.size() == 3 && c.size() == 3) {
-    record.ChangeTag(f, c);
+  std::vector<ActiveRule> active;
+  for (const BatchRule& rule : rules) {
+    const std::string& f = rule.field;
+    const std::string& o = rule.operation;
+    const std::string indicator = rule.indicator.substr(0, 2);
+    const std::string& c = rule.content;
+    if (f.empty() || o.empty() || !IsValidFieldSpec(f)) continue;
+    if (o == names.add && !c.empty()) {
+      active.push_back({RuleKind::kAdd, &rule, indicator});
+    } else if (o == names.modify && !(indicator.empty() && c.empty())) {
+      active.push_back({RuleKind::kModify, &rule, indicator});
+    } else if (o == names.remove) {
+      active.push_back({RuleKind::kRemove, &rule, indicator});
+    } else if (o == names.change_tag && f.size() == 3 && c.size() == 3) {
+      active.push_back({RuleKind::kChangeTag, &rule, indicator});
+    }
+  }
+  return active;
+}
+
+void Apply(const std::vector<ActiveRule>& rules, bool add_when_missing,
+           TMarcRecord& record) {
+  for (const ActiveRule& rule : rules) {
+    const std::string& f = rule.row->field;
+    const std::string& c = rule.row->content;
+    switch (rule.kind) {
+      case RuleKind::kAdd:
+        record.AddValue(f, rule.indicator, c);
+        break;
+      case RuleKind::kModify:
+        record.ModifyValue(f, rule.indicator, c, add_when_missing);
+        break;
+      case RuleKind::kRemove:
+        record.DeleteValue(f);
+        break;
+      case RuleKind::kChangeTag:
+        record.ChangeTag(f, c);
+        break;
+    }
   }
 }
 
@@ -59,7 +91,7 @@ std::vector<BatchRule> BatchRulesFromGrid(const Grid& grid) {
 
 void ApplyBatchRules(const std::vector<BatchRule>& rules, bool add_when_missing,
                      TMarcRecord& record) {
-  for (const BatchRule& rule : rules) ApplyRule(rule, add_when_missing, record);
+  Apply(ActiveRules(rules), add_when_missing, record);
 }
 
 std::variant<InputProblem, BatchModifyResult> RunBatchModify(
@@ -84,15 +116,17 @@ std::variant<InputProblem, BatchModifyResult> RunBatchModify(
   OutputFile out(options.output_file);
   result.counter = options.start_number;
   bool first_range = true;
+  const std::vector<ActiveRule> rules = ActiveRules(options.rules);
   FailureTally failures(host);
   ScanMarcFile(
       options.marc_file,
       [&](int64_t rec_no, std::string_view text, bool&) {
         TMarcRecord record = TMarcRecord::Create(text);
-        ApplyBatchRules(options.rules, options.add_when_missing, record);
+        Apply(rules, options.add_when_missing, record);
         if (options.renumber) {
           record.Regenerate905(result.counter, first_range);
           first_range = false;
+          if (options.counter_changed) options.counter_changed(result.counter);
         }
         out.WriteLine(record.GetIsoText());
         ++result.written;

@@ -6,6 +6,7 @@
 #define VELTRANE_OPS_BATCH_MODIFY_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -45,6 +46,9 @@ struct BatchModifyOptions {
   bool renumber = false;  // "905b（登录号）根据给定起始号和905f..."
   std::string start_number;       // "起始号："
   bool add_when_missing = false;  // chkModif_Mode
+  // With renumbering, told the counter after every record (the page shows
+  // it while the run lasts).
+  std::function<void(const std::string&)> counter_changed;
 };
 
 struct BatchModifyResult {

@@ -167,8 +167,11 @@ class BatchModifyTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return dir_.Path(name); }
 
   BatchModifyOptions Options(std::vector<BatchRule> rules) {
-    return {Path("in.iso"), Path("out.iso"), std::move(rules), false, "",
-            false};
+    BatchModifyOptions options;
+    options.marc_file = Path("in.iso");
+    options.output_file = Path("out.iso");
+    options.rules = std::move(rules);
+    return options;
   }
 
   // The records of out.iso.
@@ -194,10 +197,15 @@ TEST_F(BatchModifyTest, RenumbersAcrossRecordsAndCountsThem) {
   BatchModifyOptions options = Options({});
   options.renumber = true;
   options.start_number = "L0001";
+  std::vector<std::string> shown;
+  options.counter_changed = [&](const std::string& counter) {
+    shown.push_back(counter);
+  };
   auto outcome = RunBatchModify(options, host_);
   ASSERT_TRUE(std::holds_alternative<BatchModifyResult>(outcome));
   const BatchModifyResult& result = std::get<BatchModifyResult>(outcome);
   EXPECT_EQ(result.counter, "L0004-05");
+  EXPECT_EQ(shown, (std::vector<std::string>{"L0001-03", "L0004-05"}));
   EXPECT_EQ(CompletionLine(result.completion), "MARC文件批量修改完成!共2条");
   std::vector<TMarcRecord> out = Output();
   ASSERT_EQ(out.size(), 2u);

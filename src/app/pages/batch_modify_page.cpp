@@ -1,6 +1,7 @@
 #include "app/pages/batch_modify_page.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,8 @@
 
 namespace veltrane::app {
 namespace {
+
+constexpr qint64 kCounterIntervalMs = 40;
 
 const QString kHelp = QStringLiteral(
     "对MARC文件中的每条记录，按表格中的内容逐行修改字段，修改后的记录写入新文件"
@@ -154,6 +157,14 @@ void BatchModifyPage::RzButton37Click() {
   options.renumber = renumber_->isChecked();
   options.start_number = ToGbk(start_number_->text());
   options.add_when_missing = add_missing_->isChecked();
+  QElapsedTimer since_shown;
+  since_shown.start();
+  options.counter_changed = [&](const std::string& counter) {
+    // As often as the progress bar repaints, not after every record.
+    if (since_shown.elapsed() < kCounterIntervalMs) return;
+    start_number_->setText(FromGbk(counter));
+    since_shown.restart();
+  };
   std::optional<BatchModifyResult> result = runner_.Run<BatchModifyResult>(
       [&](OperationHost& host) { return RunBatchModify(options, host); });
   if (result && options.renumber) {
