@@ -47,8 +47,8 @@ OperationRunner::OperationRunner(QWidget* page, QAbstractButton* start_button,
       progress_bar_(progress_bar),
       total_label_(total_label) {}
 
-void OperationRunner::MapInput(const std::string& name, QLineEdit* edit) {
-  inputs_[name] = edit;
+void OperationRunner::MapInput(const std::string& name, QWidget* control) {
+  inputs_[name] = control;
 }
 
 void OperationRunner::SetStopCheck(std::function<bool()> stop_requested) {
@@ -75,7 +75,10 @@ void OperationRunner::ShowProblem(const InputProblem& problem) {
   Messages().Information(page_, QString::fromStdString(problem.message));
   auto input = inputs_.find(problem.input);
   if (input == inputs_.end()) return;
-  if (problem.clear_input) input->second->clear();
+  if (auto* edit = qobject_cast<QLineEdit*>(input->second);
+      edit && problem.clear_input) {
+    edit->clear();
+  }
   input->second->setFocus();
 }
 

@@ -30,8 +30,9 @@ class OperationRunner {
   OperationRunner(QWidget* page, QAbstractButton* start_button,
                   QProgressBar* progress_bar, QLabel* total_label = nullptr);
 
-  // The edit box that holds the option `name` (an options member name).
-  void MapInput(const std::string& name, QLineEdit* edit);
+  // The control that holds the option `name` (an options member name): an
+  // edit box, or a table for a settings grid.
+  void MapInput(const std::string& name, QWidget* control);
   // The page's stop box, polled by operations that offer stopping.
   void SetStopCheck(std::function<bool()> stop_requested);
 
@@ -68,7 +69,7 @@ class OperationRunner {
   QAbstractButton* start_button_;
   QProgressBar* progress_bar_;
   QLabel* total_label_;
-  std::map<std::string, QLineEdit*> inputs_;
+  std::map<std::string, QWidget*> inputs_;
   std::function<bool()> stop_requested_;
 };
 

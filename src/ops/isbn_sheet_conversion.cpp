@@ -17,6 +17,10 @@ std::variant<InputProblem, IsbnSheetConversionResult> RunIsbnSheetConversion(
     return InputProblem{"请指定转换后的结果\r\r是输出到文件，还是保存到原文件!",
                         "output_file", false};
   }
+  if (auto problem = CheckRunFiles({{{options.source_file, "source_file"}},
+                                    {{options.output_file, "output_file"}}})) {
+    return *problem;
+  }
   IsbnSheetConversionResult result;
   host.SetProgressTotal(list.rows() - 1);
   result.new_column = list.columns();

@@ -37,7 +37,8 @@ struct IsbnSheetConversionResult {
 };
 
 // Checks: the list's row 0 ("请指定带有ISBN列的EXCEL文件!"), an output
-// ("请指定转换后的结果\r\r是输出到文件，还是保存到原文件!"). Row 0 is the
+// ("请指定转换后的结果\r\r是输出到文件，还是保存到原文件!"), then
+// CheckRunFiles (the output must not be the source). Row 0 is the
 // heading row; each data row's whole cell text is the code. Throws
 // WorkbookError when a workbook cannot be written; the new column then
 // stays in the list.

@@ -19,11 +19,12 @@ std::string TooManyRecordsMessage(WorkbookFormat format) {
          "1048575条记录，请用分割软件将MARC分解为若干文件后再试！";
 }
 
-// The value of `spec` as a cell shows it: delimiters as "■", GB18030
-// decoded.
-std::string FieldCellText(const TMarcRecord& record, std::string_view spec) {
-  return GbkToUtf8(ReplaceAll(record.GetValue(spec),
-                                  std::string_view("\x1F", 1), kSubfieldMark));
+// The value of `spec` as a cell shows it: decoded in the record's encoding,
+// delimiters as "■".
+std::string FieldCellText(const TMarcRecord& record, std::string_view spec,
+                          TextEncoding encoding) {
+  return ReplaceAll(DecodeForDisplay(record.GetValue(spec), encoding),
+                    std::string_view("\x1F", 1), "■");
 }
 
 }  // namespace
@@ -50,6 +51,10 @@ std::variant<InputProblem, MarcToSheetResult> RunMarcToSheet(
     return InputProblem{"请设置要输出的MARC字段，和对应在EXCEL表格中的表头名称！",
                         "fields", false};
   }
+  if (auto problem = CheckRunFiles({{{options.marc_file, "marc_file"}},
+                                    {{options.sheet_file, "sheet_file"}}})) {
+    return *problem;
+  }
 
   host.SetProgressTotal(count);
   Workbook workbook;
@@ -64,9 +69,10 @@ std::variant<InputProblem, MarcToSheetResult> RunMarcToSheet(
       [&](int64_t rec_no, std::string_view text, bool&) {
         host.SetProgressPosition(rec_no);
         const TMarcRecord record = TMarcRecord::Create(text);
+        const TextEncoding encoding = DetectEncoding(text);
         for (uint32_t k = 0; k < columns.size(); ++k) {
           sheet.SetCell(static_cast<uint32_t>(rec_no), k,
-                        FieldCellText(record, columns[k]->spec));
+                        FieldCellText(record, columns[k]->spec, encoding));
         }
       },
       failures);

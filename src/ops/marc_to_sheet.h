@@ -38,9 +38,10 @@ struct MarcToSheetResult {
 // workbook name ("请指定要输出的文件名及路径！"), then after counting: no
 // record ("原始MARC文件为空！"), more than the limit, no field row
 // ("请设置要输出的MARC字段，和对应在EXCEL表格中的表头名称！", input
-// "fields"); the limit is 65000 records for .xls, 1048575 for .xlsx. A
-// cell holds GetValue of its specification, delimiters shown as "■", decoded
-// as GB18030. Records that cannot be read are reported and keep empty rows.
+// "fields"), then CheckRunFiles; the limit is 65000 records for .xls,
+// 1048575 for .xlsx. A cell holds GetValue of its specification, decoded in
+// the record's own encoding (GB18030 or UTF-8), delimiters shown as "■".
+// Records that cannot be read are reported and keep empty rows.
 std::variant<InputProblem, MarcToSheetResult> RunMarcToSheet(
     const MarcToSheetOptions& options, OperationHost& host);
 

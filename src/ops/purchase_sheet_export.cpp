@@ -14,6 +14,9 @@ std::variant<InputProblem, PurchaseSheetExportResult> RunPurchaseSheetExport(
   if (IsBlankName(options.sheet_file)) {
     return InputProblem{"请指定要输出的文件名及路径！", "sheet_file", false};
   }
+  if (auto problem = CheckRunFiles({{}, {{options.sheet_file, "sheet_file"}}})) {
+    return *problem;
+  }
   TableCursor& locale = data.LocaleTable();
   locale.Reopen();
   PurchaseSheetExportResult result;

@@ -25,7 +25,8 @@ struct PurchaseSheetExportResult {
   Completion completion;  // "导出完成!"
 };
 
-// Check: the name ("请指定要输出的文件名及路径！"). Texts are decoded as
+// Checks: the name ("请指定要输出的文件名及路径！"), CheckRunFiles (not the
+// database file). Texts are decoded as
 // GB18030. An empty table writes nothing and still completes. Throws
 // WorkbookError when the workbook cannot be written (also when the table has
 // more rows than the format takes).

@@ -83,6 +83,11 @@ std::variant<InputProblem, SheetCheckResult> RunSheetCheck(
     return InputProblem{"请指定查重结果\r\r是输出到文件，还是保存到原文件!",
                         "result_file", false};
   }
+  if (auto problem = CheckRunFiles({{{options.buyer_file, "buyer_file"},
+                                     {options.supplier_file, "supplier_file"}},
+                                    {{options.result_file, "result_file"}}})) {
+    return *problem;
+  }
 
   const SheetMatchSpec spec{options.pairs, options.any, options.sorted,
                             options.buyer_heading ? 1u : 0u,

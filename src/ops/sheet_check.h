@@ -50,7 +50,8 @@ inline constexpr const char* kResultSheets[] = {
 
 // Checks, in order: the buyer list's row 0 ("请指定采购方文件!"), the
 // supplier's ("请指定供应方文件!"), a pair ("请设置匹配字段!"), an output
-// ("请指定查重结果\r\r是输出到文件，还是保存到原文件!"). Then appends the
+// ("请指定查重结果\r\r是输出到文件，还是保存到原文件!"), CheckRunFiles
+// (the result workbook is neither list's file). Then appends the
 // mark column to both lists and marks them; a stop (host.StopRequested())
 // removes the columns again and writes nothing. An existing result workbook
 // keeps its other sheets, and the cells of the four sheets beyond the new

@@ -78,7 +78,8 @@ std::optional<InputProblem> CheckSheetToMarc(const SheetToMarcOptions& options) 
   if (!IsMapped(options.columns, "200a")) {
     return InputProblem{"必需指定书名字段200a！", "columns", false};
   }
-  return std::nullopt;
+  return CheckRunFiles({{{options.sheet_file, "sheet_file"}},
+                        {{options.marc_file, "marc_file"}}});
 }
 
 std::optional<std::string> SuggestedFieldsWarning(

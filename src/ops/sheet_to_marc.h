@@ -50,7 +50,7 @@ struct SheetToMarcResult {
 
 // The checks before a run, in order: the workbook ("请指定原始EXCEL文件。",
 // emptied), the output name ("请指定要输出的文件名及路径！"), a 200a row
-// ("必需指定书名字段200a！").
+// ("必需指定书名字段200a！"), then CheckRunFiles.
 std::optional<InputProblem> CheckSheetToMarc(const SheetToMarcOptions& options);
 
 // The warning shown (and the run then goes on) when one of 010a, 210c,

@@ -49,6 +49,8 @@ class WorkbookPagesTest : public QObject {
                                                       {"2", "b"}})});
     testing::WriteSheets(dir_.Path("supplier.xls"),
                          {testing::SheetOf("Sheet1", {{"条码"}, {"2"}})});
+    testing::WriteFile(dir_.Path("in.iso"),
+                       testing::IsoRecord({{"200", "1 $aT"}}));
   }
 
   void init() {
@@ -74,6 +76,29 @@ class WorkbookPagesTest : public QObject {
       delegate->setModelData(editor.get(), table->model(), cell);
       QCOMPARE(cell.data().toString(), QString::fromLatin1(kept));
     }
+  }
+
+  // Without a field row the table gets the focus; an output that is the
+  // MARC file itself is refused before anything is written.
+  void MarcToSheetChecksFieldsAndFiles() {
+    testing::RecordingMessages messages;
+    testing::ClickNavigationItem(window_.get(), "MARC转EXCEL");
+    auto* table = Find<QTableWidget>("asg3");
+    Find<QLineEdit>("RzEdit20")->setText(Path("in.iso"));
+    Find<QLineEdit>("RzEdit21")->setText(Path("in.iso"));
+    Click("RzButton21");
+    QCOMPARE(messages.shown.last(),
+             QStringLiteral("information: 请设置要输出的MARC字段，和对应在EXCEL"
+                            "表格中的表头名称！"));
+    QCOMPARE(window_->focusWidget(), table);
+
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("200a")));
+    Click("RzButton21");
+    QCOMPARE(messages.shown.last(),
+             QStringLiteral("information: 输出文件不能是输入文件：") +
+                 Path("in.iso"));
+    QCOMPARE(Find<QLineEdit>("RzEdit21")->text(), Path("in.iso"));
+    QVERIFY(testing::ReadFile(dir_.Path("in.iso")).starts_with("0"));
   }
 
   void SheetToMarcOpensTheWorkbookAndWarnsBeforeRunning() {

@@ -51,6 +51,14 @@ class SafetyCliTest : public ::testing::Test {
 
 TEST_F(SafetyCliTest, OutputNamingAnInputOrTheDatabaseIsRefused) {
   ASSERT_EQ(Run({"buyer", "import", "a.iso", "--db", "v.db"}).status, 0);
+  ASSERT_EQ(Run({"marc-to-sheet", "a.iso", "list.xls", "--field",
+                 "200a=书名", "--field", "010a=ISBN"})
+                .status,
+            0);
+  ASSERT_EQ(Run({"marc-to-sheet", "b.iso", "other.xls", "--field",
+                 "200a=书名", "--field", "010a=ISBN"})
+                .status,
+            0);
   std::filesystem::create_symlink("a.iso", dir_.Path("link.iso"));
   WriteFile(dir_.Path("two0.iso"), ReadFile(dir_.Path("a.iso")) +
                                        ReadFile(dir_.Path("b.iso")));
@@ -77,6 +85,15 @@ TEST_F(SafetyCliTest, OutputNamingAnInputOrTheDatabaseIsRefused) {
       {{"purchases", "export", "v.db", "--db", "v.db"}, "v.db"},
       {{"merge", "b.iso", "a.iso", "b.iso"}, "b.iso"},
       {{"split", "two0.iso", "two.iso", "--per", "1"}, "two0.iso"},
+      {{"marc-to-sheet", "a.iso", "a.iso", "--field", "200a=书名"}, "a.iso"},
+      {{"sheet-to-marc", "list.xls", "list.xls"}, "list.xls"},
+      {{"convert-isbn", "sheet", "list.xls", "--column", "ISBN", "--format",
+        "0", "--out", "list.xls"},
+       "list.xls"},
+      {{"check-sheet", "--buyer", "list.xls", "--supplier", "other.xls",
+        "--pair", "ISBN=ISBN", "--result", "other.xls"},
+       "other.xls"},
+      {{"purchases", "export-sheet", "v.db", "--db", "v.db"}, "v.db"},
   };
   for (const Case& c : cases) {
     const std::string before = ReadFile(dir_.Path(c.kept));

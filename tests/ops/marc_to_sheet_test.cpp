@@ -52,6 +52,19 @@ TEST_F(MarcToSheetTest, FirstOccurrencesWholeFieldsAndHeadings) {
                   {"7-5006-3772-1", "书名", "■a书名■aT2", "7-5006-3772-1"}}));
 }
 
+// A file may mix GBK and UTF-8 records; each reads in its own encoding.
+TEST_F(MarcToSheetTest, EachRecordDecodedInItsOwnEncoding) {
+  const std::string records =
+      IsoRecord({{"200", "1 $a" + Utf8ToGbk("书名") + "$e" + Utf8ToGbk("卷")}}) +
+      IsoRecord({{"200", "1 $a书名$e卷"}});
+  auto outcome = Run(records, {{"200a", "题名"}, {"200", "字段"}});
+  ASSERT_TRUE(std::holds_alternative<MarcToSheetResult>(outcome));
+  EXPECT_EQ(ReadSheetRows(dir_.Path("out.xlsx"), "Sheet1"),
+            (Rows{{"题名", "字段"},
+                  {"书名", "■a书名■e卷"},
+                  {"书名", "■a书名■e卷"}}));
+}
+
 TEST_F(MarcToSheetTest, UnreadableRecordKeepsAnEmptyRow) {
   std::string bad = IsoRecord({{"010", "  $aB"}});
   bad[13] = 'x';

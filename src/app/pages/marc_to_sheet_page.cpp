@@ -70,6 +70,7 @@ MarcToSheetPage::MarcToSheetPage(const PageContext& context, QWidget* parent)
   connect(start_, &QPushButton::clicked, this, &MarcToSheetPage::RzButton21Click);
   runner_.MapInput("marc_file", marc_file_);
   runner_.MapInput("sheet_file", sheet_file_);
+  runner_.MapInput("fields", fields_);
 }
 
 void MarcToSheetPage::RzButton43Click() {
