@@ -1,13 +1,18 @@
 // .xls reading through libfreexl (BIFF8 and the older BIFF versions with
 // their code pages). freexl does not tell which sheet was active when the
 // file was saved, so the workbook globals are scanned here for the window
-// record (WINDOW1) and the sheet records (BOUNDSHEET).
+// record (WINDOW1) and the sheet records (BOUNDSHEET). The same walk over the
+// whole workbook stream rejects damage that freexl reads past its buffers on
+// (an overlong record; a sheet whose size record, DIMENSION, is repeated or
+// cut short). freexl is not safe against every damaged file, so it runs in a
+// child process: a file that brings it down is reported as damaged.
 #include <freexl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-input-stdio.h>
 
 #include "sheet/cell_text.h"
 #include "sheet/gsf_support.h"
+#include "sheet/isolated_read.h"
 #include "sheet/workbook_formats.h"
 
 namespace veltrane::sheet_internal {
@@ -16,27 +21,55 @@ namespace {
 struct Globals {
   size_t active_tab = 0;           // itabCur of WINDOW1
   std::vector<bool> is_worksheet;  // one per BOUNDSHEET, in order
+  bool sound = true;               // false: damage freexl cannot take
 };
 
 uint16_t Le16(const guint8* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// What the globals substream says; nothing when it cannot be read (freexl
-// then judges the file). Also tells an encrypted package apart.
+constexpr uint16_t kEof = 0x000A;
+constexpr uint16_t kWindow1 = 0x003D;
+constexpr uint16_t kBoundSheet = 0x0085;
+constexpr uint16_t kBof = 0x0809;
+constexpr uint16_t kDimension = 0x0200;
+constexpr uint16_t kBiff8 = 0x0600;
+constexpr uint16_t kLongestRecord = 8224;  // longer ones are continued
+
+// The globals substream's window and sheet records, and whether every record
+// is of a length BIFF allows and each later substream has at most one size
+// record of its full size (14 bytes in BIFF8, 10 before). What can be read
+// when the stream ends early (freexl then judges the file).
 Globals ReadGlobals(GsfInfile* ole) {
   Globals globals;
   GsfPtr<GsfInput> stream(gsf_infile_child_by_name(ole, "Workbook"));
   if (!stream) stream.reset(gsf_infile_child_by_name(ole, "Book"));
   if (!stream) return globals;
-  for (int records = 0; records < 100000; ++records) {
+  bool in_globals = true;
+  bool biff8 = false;
+  int dimensions = 0;
+  for (;;) {
     const guint8* header = gsf_input_read(stream.get(), 4, nullptr);
     if (!header) break;
     uint16_t id = Le16(header), size = Le16(header + 2);
-    if (id == 0x000A) break;  // EOF of the globals
+    if (size > kLongestRecord) {
+      globals.sound = false;
+      break;
+    }
     const guint8* data =
         size ? gsf_input_read(stream.get(), size, nullptr) : header;
     if (!data) break;
-    if (id == 0x003D && size >= 12) globals.active_tab = Le16(data + 10);
-    if (id == 0x0085 && size >= 6) globals.is_worksheet.push_back(data[5] == 0);
+    if (id == kBof && size >= 2 && in_globals) {
+      biff8 = Le16(data) == kBiff8;
+    } else if (id == kEof) {
+      in_globals = false;
+      dimensions = 0;
+    } else if (in_globals) {
+      if (id == kWindow1 && size >= 12) globals.active_tab = Le16(data + 10);
+      if (id == kBoundSheet && size >= 6) {
+        globals.is_worksheet.push_back(data[5] == 0);
+      }
+    } else if (id == kDimension) {
+      if (++dimensions > 1 || size < (biff8 ? 14 : 10)) globals.sound = false;
+    }
   }
   return globals;
 }
@@ -66,25 +99,9 @@ std::string CellText(const FreeXL_CellValue& value) {
   }
 }
 
-}  // namespace
-
-Workbook ReadXls(const std::string& path, const SheetSelection& which) {
-  EnsureGsf();
-  GError* error = nullptr;
-  GsfPtr<GsfInput> input(gsf_input_stdio_new(path.c_str(), &error));
-  if (!input) throw Damaged(path, TakeErrorText(error, "cannot open"));
-  GsfPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
-  if (!ole) throw Damaged(path, TakeErrorText(error, "broken OLE2 container"));
-  GsfPtr<GsfInput> encrypted(gsf_infile_child_by_name(ole.get(), "EncryptedPackage"));
-  if (encrypted) throw Encrypted(path);
-  GsfPtr<GsfInput> workbook_stream(gsf_infile_child_by_name(ole.get(), "Workbook"));
-  if (!workbook_stream) workbook_stream.reset(gsf_infile_child_by_name(ole.get(), "Book"));
-  if (!workbook_stream) throw NotAWorkbook(path);
-  workbook_stream.reset();
-  Globals globals = ReadGlobals(ole.get());
-  ole.reset();
-  input.reset();
-
+// The workbook as freexl reads it, the active sheet taken from `globals`.
+Workbook ReadWithFreexl(const std::string& path, const SheetSelection& which,
+                        const Globals& globals) {
   FreexlHandle xls;
   int rc = freexl_open(path.c_str(), &xls.handle);
   if (rc != FREEXL_OK) {
@@ -137,6 +154,29 @@ Workbook ReadXls(const std::string& path, const SheetSelection& which) {
     }
   }
   return workbook;
+}
+
+}  // namespace
+
+Workbook ReadXls(const std::string& path, const SheetSelection& which) {
+  EnsureGsf();
+  GError* error = nullptr;
+  GsfPtr<GsfInput> input(gsf_input_stdio_new(path.c_str(), &error));
+  if (!input) throw Damaged(path, TakeErrorText(error, "cannot open"));
+  GsfPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
+  if (!ole) throw Damaged(path, TakeErrorText(error, "broken OLE2 container"));
+  GsfPtr<GsfInput> encrypted(gsf_infile_child_by_name(ole.get(), "EncryptedPackage"));
+  if (encrypted) throw Encrypted(path);
+  GsfPtr<GsfInput> workbook_stream(gsf_infile_child_by_name(ole.get(), "Workbook"));
+  if (!workbook_stream) workbook_stream.reset(gsf_infile_child_by_name(ole.get(), "Book"));
+  if (!workbook_stream) throw NotAWorkbook(path);
+  workbook_stream.reset();
+  Globals globals = ReadGlobals(ole.get());
+  ole.reset();
+  input.reset();
+  if (!globals.sound) throw Damaged(path, "bad sheet dimensions");
+  return ReadInChildProcess(
+      [&] { return ReadWithFreexl(path, which, globals); }, path);
 }
 
 }  // namespace veltrane::sheet_internal

@@ -196,21 +196,42 @@ o.save(folder + "/w.xlsx")
   }
 }
 
-// An OLE2 file holding an encrypted package, as a password-protected
-// workbook is stored.
-void WriteEncryptedPackage(const std::string& path) {
+// An OLE2 file holding these streams.
+void WriteOle(const std::string& path,
+              const std::vector<std::pair<const char*, std::string>>& streams) {
   gsf_init();
   GsfOutput* sink = gsf_output_stdio_new(path.c_str(), nullptr);
   GsfOutfile* ole = gsf_outfile_msole_new(sink);
-  for (const char* name : {"EncryptionInfo", "EncryptedPackage"}) {
+  for (const auto& [name, bytes] : streams) {
     GsfOutput* child = gsf_outfile_new_child(ole, name, FALSE);
-    gsf_output_write(child, 8, reinterpret_cast<const guint8*>("\1\2\3\4\5\6\7\10"));
+    gsf_output_write(child, bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
     gsf_output_close(child);
     g_object_unref(child);
   }
   gsf_output_close(GSF_OUTPUT(ole));
   g_object_unref(ole);
   g_object_unref(sink);
+}
+
+// A BIFF record: id, size, data (little-endian).
+std::string BiffRecord(uint16_t id, const std::string& data) {
+  std::string out = {static_cast<char>(id & 0xFF), static_cast<char>(id >> 8),
+                     static_cast<char>(data.size() & 0xFF),
+                     static_cast<char>(data.size() >> 8)};
+  return out + data;
+}
+
+// A BIFF8 workbook stream of one worksheet "S" whose records after its BOF
+// are `sheet_records`.
+std::string BiffWorkbook(const std::string& sheet_records) {
+  auto bof = [](char type) {
+    return BiffRecord(0x0809, std::string("\0\6", 2) + type + std::string(13, '\0'));
+  };
+  std::string eof = BiffRecord(0x000A, "");
+  std::string bound_sheet = BiffRecord(0x0085, std::string("\0\0\0\0\0\0\1\0S", 9));
+  size_t sheet_at = bof(5).size() + bound_sheet.size() + eof.size();
+  for (int i = 0; i < 4; ++i) bound_sheet[4 + i] = static_cast<char>(sheet_at >> (8 * i));
+  return bof(5) + bound_sheet + eof + bof(0x10) + sheet_records + eof;
 }
 
 TEST(WorkbookIoTest, BadFilesGiveMessagesNamingTheFile) {
@@ -223,7 +244,12 @@ TEST(WorkbookIoTest, BadFilesGiveMessagesNamingTheFile) {
   WriteFile(dir.Path("empty.xlsx"), "");
   WriteFile(dir.Path("cut.xls"), xls.substr(0, xls.size() / 2));
   WriteFile(dir.Path("cut.xlsx"), xlsx.substr(0, xlsx.size() / 2));
-  WriteEncryptedPackage(dir.Path("locked.xlsx"));
+  std::string eight = "\1\2\3\4\5\6\7\10";
+  WriteOle(dir.Path("locked.xlsx"), {{"EncryptionInfo", eight}, {"EncryptedPackage", eight}});
+  // A sheet of one cell that says again that it has a million rows.
+  std::string dimension = BiffRecord(0x0200, std::string("\0\0\0\0\1\0\0\0\0\0\1\0\0\0", 14));
+  std::string resized = BiffRecord(0x0200, std::string("\0\0\0\0\0\0\x10\0\0\0\0\1\0\0", 14));
+  WriteOle(dir.Path("resized.xls"), {{"Workbook", BiffWorkbook(dimension + resized)}});
   RunPython("import sys, zipfile\nzipfile.ZipFile(sys.argv[1], 'w').writestr('a.txt', 'x')\n",
             dir.Path("other.xlsx"));
   struct Case {
@@ -237,6 +263,7 @@ TEST(WorkbookIoTest, BadFilesGiveMessagesNamingTheFile) {
            {"other.xlsx", "不是EXCEL工作簿"},
            {"cut.xls", "已损坏或不完整"},
            {"cut.xlsx", "已损坏或不完整"},
+           {"resized.xls", "已损坏或不完整"},
            {"locked.xlsx", "密码保护"},
        }) {
     std::string path = dir.Path(c.name);
