@@ -52,7 +52,10 @@ std::string ErrorLogPath() {
   if (const char* path = std::getenv("VELTRANE_ERROR_LOG"); path && *path) {
     return path;
   }
-  const std::string folder = ExecutableFolder();
+  return ErrorLogPathIn(ExecutableFolder());
+}
+
+std::string ErrorLogPathIn(const std::string& folder) {
   return (CanLogIn(folder) ? folder : StateFolder()) + "/ErrorLog.txt";
 }
 

@@ -17,6 +17,10 @@ namespace veltrane {
 // The log file as described above.
 std::string ErrorLogPath();
 
+// "ErrorLog.txt" in `folder` when a log there can be created or appended to,
+// else in the user's state folder (created).
+std::string ErrorLogPathIn(const std::string& folder);
+
 // The entry text for one failed record (without the final CR LF); `now` is
 // the local time as "yyyy-mm-dd HH:MM:ss".
 std::string ErrorLogEntry(std::string_view now, const std::string& file_name,
