@@ -19,10 +19,17 @@ void Connection::BeginBatch(int64_t writes_per_commit) {
 }
 
 void Connection::EndBatch() {
-  const int64_t pending = batch_pending_;
   batch_size_ = 0;
+  CommitBatchWrites();
+}
+
+void Connection::CommitBatchWrites() {
+  const int64_t pending = batch_pending_;
   batch_pending_ = 0;
-  if (InTransaction()) Commit();
+  // Pending writes outside a transaction were undone by the engine (a
+  // failure that rolled the whole transaction back): they are not counted.
+  if (!InTransaction()) return;
+  Commit();
   batch_committed_ += pending;
 }
 
@@ -32,16 +39,16 @@ void Connection::CountBatchWrite() {
   if (batch_pending_ < batch_size_ && now - batch_began_ < kBatchInterval) {
     return;
   }
-  const int64_t pending = batch_pending_;
-  batch_pending_ = 0;
   batch_began_ = now;
-  if (InTransaction()) Commit();
-  batch_committed_ += pending;
+  CommitBatchWrites();
 }
 
 WriteTransaction::WriteTransaction(Connection& connection)
     : connection_(connection) {
   if (!connection_.InTransaction()) {
+    // A batch's pending writes are in a transaction; without one they were
+    // rolled back.
+    connection_.batch_pending_ = 0;
     connection_.Begin();
     began_ = true;
   }

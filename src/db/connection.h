@@ -84,6 +84,8 @@ class Connection {
 
   // Counts one batch write and commits when the batch is full.
   void CountBatchWrite();
+  // Commits the pending batch writes and counts them as committed.
+  void CommitBatchWrites();
 
   std::string path_;
   int64_t batch_size_ = 0;  // 0: no batch open

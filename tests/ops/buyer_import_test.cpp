@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "db/main_data.h"
+#include "db/sqlite_probe.h"
 #include "support/test_support.h"
 
 namespace veltrane {
@@ -186,6 +187,38 @@ TEST_F(BuyerImportTest, StopKeepsWhatWasImported) {
   EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(CompletionLine(result.completion), "导入已停止。共2条");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"A|1|1", "B|2|1"}));
+}
+
+// A write that fails mid-import (a full disk, simulated by a trigger that
+// fails the 2501st insert) ends the import; the message's last line says how
+// many rows of this import the table holds, whether the failure undid only
+// the failed statement or the whole open transaction.
+TEST_F(BuyerImportTest, FailedWriteKeepsAndCountsWhatWasCommitted) {
+  std::string file;
+  for (int i = 0; i < 3000; ++i) file += BuyerRecord("T" + std::to_string(i), "", "");
+  WriteFile(dir_.Path("buyer.iso"), file);
+  for (const char* undo : {"ABORT", "ROLLBACK"}) {
+    SCOPED_TRACE(undo);
+    data_->ClearBuyerTable();
+    testing::ExecSql(dir_.Path("veldata.db"),
+                     std::string("DROP TRIGGER IF EXISTS full; CREATE TRIGGER full BEFORE "
+                                 "INSERT ON buyer WHEN (SELECT count(*) FROM buyer) >= 2500 "
+                                 "BEGIN SELECT RAISE(") +
+                         undo + ", 'database or disk is full'); END;");
+    std::string message;
+    try {
+      RunBuyerImport(Options(), *data_, host_);
+      ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& error) {
+      message = error.what();
+    }
+    EXPECT_NE(message.find("disk is full"), std::string::npos) << message;
+    const std::string rows = std::to_string(Rows().size());
+    EXPECT_EQ(message.substr(message.rfind('\n') + 1), "本次已导入" + rows + "条");
+    if (std::string(undo) == "ABORT") {
+      EXPECT_EQ(rows, "2500");
+    }
+  }
 }
 
 TEST_F(BuyerImportTest, FailingRecordIsLoggedAndTheHostDecides) {
