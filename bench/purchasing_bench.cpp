@@ -8,10 +8,19 @@
 // scans S (default 2000) distinct random barcodes of the catalogue: once in
 // the continuous mode (two lookups and one committed purchase per scan, the
 // target set high enough that every scan buys) and once in the simple
-// reminder mode (one lookup). The folder is removed at the end. It prints
-// figures; it judges nothing.
+// reminder mode (one lookup). Then it kills (SIGKILL) an import of the same
+// catalogue at a few moments and prints how many of the records the import
+// had written before the kill the database lost, and in how long a time
+// before the kill those were written. The folder is removed at
+// the end. It prints figures; it judges nothing.
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -21,6 +30,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -104,6 +114,59 @@ void PrintLatency(const char* what, const std::vector<std::string>& barcodes,
               what, mean, at(0.5), at(0.99), ms.size());
 }
 
+// Notes in memory shared with the parent the moment each record was
+// written: written[0] counts them, written[n] is record n's steady-clock
+// time in nanoseconds.
+class TimingHost : public QuietHost {
+ public:
+  explicit TimingHost(std::atomic<int64_t>* written) : written_(written) {}
+  void SetProgressPosition(int64_t position) override {
+    written_[position] = std::chrono::steady_clock::now().time_since_epoch().count();
+    written_[0] = position;
+  }
+
+ private:
+  std::atomic<int64_t>* written_;
+};
+
+// Imports `catalogue` (`records` records) into a fresh database at `db` in a
+// child process and kills it `after` seconds after its first record was
+// written; prints the records written by then, the rows the database keeps,
+// and the work lost: the time from the writing of the first record not kept
+// to the kill.
+void KillImport(const std::string& catalogue, int64_t records,
+                const std::string& db, double after) {
+  const size_t bytes = sizeof(std::atomic<int64_t>) * static_cast<size_t>(records + 1);
+  void* shared = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) throw std::runtime_error("mmap failed");
+  auto* written = static_cast<std::atomic<int64_t>*>(shared);  // zeroed
+  pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    std::unique_ptr<TMainData> data = TMainData::Open(db);
+    TimingHost host(written);
+    RunBuyerImport({catalogue, {}}, *data, host);
+    ::_exit(0);
+  }
+  while (written[0] == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::duration<double>(after));
+  ::kill(child, SIGKILL);
+  const int64_t killed_at = std::chrono::steady_clock::now().time_since_epoch().count();
+  ::waitpid(child, nullptr, 0);
+  const int64_t at_kill = written[0];
+  std::unique_ptr<TMainData> data = TMainData::Open(db);
+  const int64_t kept = data->BuyerTable().RecordCount();
+  const double lost_s =
+      kept < at_kill ? static_cast<double>(killed_at - written[kept + 1]) / 1e9 : 0.0;
+  std::printf(
+      "SIGKILL %.1f s into the import: %lld records written, %lld kept, %lld "
+      "lost, written in the last %.3f s before the kill\n",
+      after, static_cast<long long>(at_kill), static_cast<long long>(kept),
+      static_cast<long long>(std::max<int64_t>(0, at_kill - kept)), lost_s);
+  ::munmap(shared, bytes);
+}
+
 int Run(const Arguments& args) {
   WorkFolder folder("veltrane-bench-purchasing");
   const std::string catalogue = folder.Path("buyer.iso");
@@ -128,6 +191,12 @@ int Run(const Arguments& args) {
       static_cast<double>(
           std::filesystem::file_size(folder.Path("veldata.db"))) /
           1e6);
+
+  for (int kill = 1; kill <= 6; ++kill) {
+    KillImport(catalogue, file.records,
+               folder.Path("killed" + std::to_string(kill) + ".db"),
+               std::min(1.3 * kill, 0.8 * import_s));
+  }
 
   const std::vector<std::string> barcodes =
       RandomBarcodes(args.records, args.scans);
