@@ -6,6 +6,7 @@
 #include "marc/hand_record.h"
 #include "marc/record_reader.h"
 #include "util/encoding.h"
+#include "util/text.h"
 
 namespace veltrane {
 namespace {
@@ -86,12 +87,33 @@ bool IsoFileIndex::Show(const std::string& file_name, int64_t rec_no,
   return true;
 }
 
+namespace {
+
+// A query of digits, hyphens and "x" only (an ISBN or part of one) is
+// compared without hyphens on both sides, so that "7-5006-3772-1" and
+// "7500637721" find each other.
+bool LooksLikeIsbn(std::string_view lowered) {
+  bool digit = false;
+  for (char c : lowered) {
+    if (IsAsciiDigit(c)) {
+      digit = true;
+    } else if (c != '-' && c != 'x') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
 std::optional<int64_t> IsoFileIndex::Find(const std::string& file_name,
                                           int64_t after,
                                           std::string_view needle,
                                           OperationHost& host) const {
   std::string wanted(needle);
   LowerLatin(wanted);
+  const bool isbn = LooksLikeIsbn(wanted);
+  if (isbn) wanted = RemoveByte(wanted, '-');
   std::optional<int64_t> found;
   host.SetProgressTotal(std::max<int64_t>(Total() - after, 0));
   ScanMarcFile(
@@ -100,6 +122,7 @@ std::optional<int64_t> IsoFileIndex::Find(const std::string& file_name,
         if (n <= after) return;
         std::string text = DecodeForDisplay(record);
         LowerLatin(text);
+        if (isbn) text = RemoveByte(text, '-');
         if (text.find(wanted) != std::string::npos) {
           found = n;
           cont = false;

@@ -49,7 +49,8 @@ class IsoFileIndex {
             RecordFailureListener& listener) const;
 
   // The number of the first record after `after` whose text, decoded by its
-  // own encoding, contains `needle` (UTF-8; Latin letters in any case).
+  // own encoding, contains `needle` (UTF-8; Latin letters in any case; an
+  // ISBN with or without hyphens, whichever way the record holds it).
   // Reports progress in records to `host` and ends early, returning nullopt,
   // when the host asks to stop; nullopt too when no record matches.
   std::optional<int64_t> Find(const std::string& file_name, int64_t after,

@@ -113,13 +113,16 @@ TEST_F(IsoFileIndexTest, FindsTheNextRecordHoldingAText) {
       IsoRecord({{"001", "1"}, {"200", "1 $a" + gbk_title}}) +
           IsoRecord({{"001", "2"}, {"010", "  $a7-5006-3772-1"}}) +
           IsoRecord({{"001", "3"}, {"200", "1 $a红楼梦 (UTF-8)"}}) +
-          IsoRecord({{"001", "4"}, {"200", "1 $aDREAM"}}));
+          IsoRecord({{"001", "4"}, {"200", "1 $aDREAM"}}) +
+          IsoRecord({{"001", "5"}, {"010", "  $a750063773X"}}));
   IsoFileIndex index = IsoFileIndex::Build(file, host_);
   EXPECT_EQ(index.Find(file, 0, "红楼梦", host_), 1);
   EXPECT_EQ(index.Find(file, 1, "红楼梦", host_), 3);
   EXPECT_EQ(index.Find(file, 0, "7-5006-3772-1", host_), 2);
+  EXPECT_EQ(index.Find(file, 0, "7500637721", host_), 2);
+  EXPECT_EQ(index.Find(file, 0, "7-5006-3773-x", host_), 5);
   EXPECT_EQ(index.Find(file, 1, "dream", host_), 4);
-  EXPECT_EQ(index.Find(file, 4, "dream", host_), std::nullopt);
+  EXPECT_EQ(index.Find(file, 5, "dream", host_), std::nullopt);
   EXPECT_EQ(host_.total_, 0);
   StoppingHost stopping;
   EXPECT_EQ(index.Find(file, 0, "nowhere", stopping), std::nullopt);
