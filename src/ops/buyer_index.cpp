@@ -73,12 +73,13 @@ std::vector<uint32_t> BuyerIndex::BuyerTerms(std::string_view record) {
   return terms;
 }
 
-void BuyerIndex::Add(std::string_view record) {
+void BuyerIndex::Add(std::string_view record,
+                     std::optional<uint64_t> text_hash) {
   if (count_ == std::numeric_limits<uint32_t>::max()) {
     throw FatalError("采购方记录太多");
   }
   const uint32_t position = count_++;
-  text_hashes_.Add(TextHash(record), position);
+  text_hashes_.Add(text_hash ? *text_hash : TextHash(record), position);
   if (rule_ == MatchRule::IdenticalRecord) return;
   if (!MatchBaseAddress(record)) {
     unreadable_.push_back(position);
@@ -129,11 +130,11 @@ std::vector<uint32_t> BuyerIndex::MatchesByRule(std::string_view supplier,
 // Candidates of equal hash that `already` lacks (and, for the first match
 // only, that come before its first), confirmed by reading them.
 std::vector<uint32_t> BuyerIndex::SameText(
-    std::string_view supplier, bool first_only,
+    std::string_view supplier, uint64_t text_hash, bool first_only,
     const std::vector<uint32_t>& already,
     const std::function<std::string(uint32_t)>& read) const {
   std::vector<uint32_t> same;
-  text_hashes_.ForEach(TextHash(supplier), [&](uint32_t position) {
+  text_hashes_.ForEach(text_hash, [&](uint32_t position) {
     if (first_only && !already.empty() && position >= already.front()) {
       return false;
     }
@@ -160,7 +161,9 @@ BuyerIndex::Found BuyerIndex::Find(
     }
   }
   // Disjoint from by_rule.
-  std::vector<uint32_t> same = SameText(supplier, first_only, by_rule, read);
+  found.text_hash = TextHash(supplier);
+  std::vector<uint32_t> same =
+      SameText(supplier, found.text_hash, first_only, by_rule, read);
   std::vector<uint32_t>& positions = found.positions;
   positions = std::move(by_rule);
   positions.insert(positions.end(), same.begin(), same.end());

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,11 +36,15 @@ class BuyerIndex {
   // Adds the next buyer record. Throws MarcFormatError when the rule has to
   // read the record and it has no base address (it is added all the same,
   // for identical texts); FatalError beyond 2^32 - 1 records.
-  void Add(std::string_view record);
+  // `text_hash`, when given, is the Found::text_hash of a Find of the same
+  // record, so that its text is not hashed twice.
+  void Add(std::string_view record,
+           std::optional<uint64_t> text_hash = std::nullopt);
 
   struct Found {
     std::vector<uint32_t> positions;   // ascending
     bool supplier_unreadable = false;  // the rule needed it and could not
+    uint64_t text_hash = 0;            // of the supplier's text, for Add
   };
 
   // The buyer records that `supplier` matches, all of them or only the first
@@ -55,7 +60,7 @@ class BuyerIndex {
                                       bool first_only) const;
   std::vector<uint32_t> ReadableBuyers(bool first_only) const;
   std::vector<uint32_t> SameText(
-      std::string_view supplier, bool first_only,
+      std::string_view supplier, uint64_t text_hash, bool first_only,
       const std::vector<uint32_t>& already,
       const std::function<std::string(uint32_t)>& read) const;
 

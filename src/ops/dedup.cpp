@@ -119,7 +119,7 @@ std::variant<InputProblem, DedupResult> RunDedupMarc(
           kept.AddAppended(offset);
           ++result.appended;
           try {
-            index.Add(record);
+            index.Add(record, found.text_hash);
           } catch (const MarcFormatError&) {
             // Reported once, below, as the record that could not be read.
           }

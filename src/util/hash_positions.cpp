@@ -9,13 +9,14 @@ namespace veltrane {
 
 void HashPositions::Place(uint32_t entry) {
   const size_t mask = slots_.size() - 1;
-  size_t slot = hashes_[entry] & mask;
-  while (slots_[slot] != 0) slot = (slot + 1) & mask;
-  slots_[slot] = entry + 1;
+  const uint64_t hash = hashes_[entry];
+  size_t slot = hash & mask;
+  while (slots_[slot].entry_plus_one != 0) slot = (slot + 1) & mask;
+  slots_[slot] = {entry + 1, static_cast<uint32_t>(hash >> 32)};
 }
 
 void HashPositions::Grow() {
-  slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+  slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, Slot{});
   for (uint32_t entry = 0; entry < hashes_.size(); ++entry) Place(entry);
 }
 
