@@ -136,6 +136,15 @@ double CpuSeconds() {
              1e6;
 }
 
+// User CPU seconds of this process so far (the work itself, without the
+// kernel's writing and reading of pages).
+double UserSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
+}
+
 // The process's peak resident memory in MB since the last ResetPeak.
 double PeakMegabytes() {
   std::ifstream status("/proc/self/status");
@@ -165,9 +174,10 @@ void InChild(const std::string& name,
     std::string note = work();
     const double seconds = SecondsSince(start);
     std::printf(
-        "%s: %.2f s wall, %.2f s CPU, peak RSS %.0f MB (%.0f MB at the "
-        "start)%s%s\n",
-        name.c_str(), seconds, CpuSeconds(), PeakMegabytes(), before,
+        "%s: %.2f s wall, %.2f s CPU (%.2f s user), peak RSS %.0f MB (%.0f "
+        "MB at the start)%s%s\n",
+        name.c_str(), seconds, CpuSeconds(), UserSeconds(), PeakMegabytes(),
+        before,
         note.empty() ? "" : ", ", note.c_str());
     std::fflush(stdout);
     ::_exit(0);
