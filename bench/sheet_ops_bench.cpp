@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -105,24 +106,33 @@ void CheckSheets(const Arguments& args, const WorkFolder& folder) {
                                  0.0, mode.sorted}),
               supplier_file);
     auto start = std::chrono::steady_clock::now();
+    const double cpu_start = CpuSeconds();
     Grid buyer = LoadGridFromWorkbook(buyer_file);
     Grid supplier = LoadGridFromWorkbook(supplier_file);
     const double load = SecondsSince(start);
+    const double load_cpu = CpuSeconds() - cpu_start;
     SheetCheckOptions options;
     options.pairs = {{0, 0}, {1, 1}};
     options.any = mode.any;
     options.sorted = mode.sorted;
+    // A new result workbook each time: an existing one would be read and
+    // kept, which is another run's work.
     options.result_file = folder.Path("result.xlsx");
+    std::filesystem::remove(options.result_file);
     QuietHost host;
     auto check = std::chrono::steady_clock::now();
+    const double cpu_check = CpuSeconds();
     auto outcome = RunSheetCheck(options, buyer, supplier, host);
     const double run = SecondsSince(check);
+    const double run_cpu = CpuSeconds() - cpu_check;
     const auto& result = std::get<SheetCheckResult>(outcome);
     std::printf(
-        "check-sheet %lld x %lld, %s: load %.2f s, check and result %.2f s, "
-        "total %.2f s; %lld buyer and %lld supplier rows marked\n",
+        "check-sheet %lld x %lld, %s: load %.2f s (%.2f s CPU), check and "
+        "result %.2f s (%.2f s CPU), total %.2f s (%.2f s CPU); %lld buyer "
+        "and %lld supplier rows marked\n",
         static_cast<long long>(args.rows), static_cast<long long>(args.rows),
-        mode.name, load, run, load + run,
+        mode.name, load, load_cpu, run, run_cpu, load + run,
+        load_cpu + run_cpu,
         static_cast<long long>(result.buyer_marked),
         static_cast<long long>(result.supplier_marked));
   }
