@@ -15,7 +15,9 @@ PACKAGES=(
   # Qt's own texts in Chinese (file dialogs, message box buttons)
   qt6-translations-l10n
   # purchasing database and workbooks
-  libsqlite3-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev libexpat1-dev
+  libsqlite3-dev libpq-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev libexpat1-dev
+  # a throwaway PostgreSQL server for the tests of several stations
+  postgresql
   # independent workbook writers and readers, ISBN checks for the tests
   python3-xlwt python3-openpyxl python3-xlrd python3-stdnum
   # an independent ISO 2709 reader (yaz-marcdump) for converted records

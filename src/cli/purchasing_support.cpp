@@ -1,5 +1,6 @@
 #include "cli/purchasing_support.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "cli/outcome.h"
@@ -11,7 +12,11 @@
 namespace veltrane::cli {
 
 std::unique_ptr<TMainData> OpenDatabase(const ParsedArgs& args) {
-  const std::string path = args.Value("--db").value_or("veldata.db");
+  const char* from_environment = std::getenv("VELTRANE_DB");
+  const std::string path = args.Value("--db").value_or(
+      from_environment != nullptr && *from_environment != '\0'
+          ? from_environment
+          : "veldata.db");
   if (std::optional<std::string> problem = DatabaseNameProblem(path)) {
     throw InputProblemError(*problem);
   }

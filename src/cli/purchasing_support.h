@@ -17,8 +17,9 @@
 
 namespace veltrane::cli {
 
-// Opens the database named by --db (default "veldata.db" in the current
-// folder), creating a missing file. Throws InputProblemError for a name that
+// Opens the database named by --db, else by the environment variable
+// VELTRANE_DB, else "veldata.db" in the current folder: a file name (a
+// missing file is created) or a "postgresql://" URI. Throws InputProblemError for a name that
 // is no file name (DatabaseNameProblem), DatabaseError when it cannot open.
 std::unique_ptr<TMainData> OpenDatabase(const ParsedArgs& args);
 

@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "db/gbk_prefix.h"
+#include "db/pg_connection.h"
 #include "db/schema.h"
 #include "db/sqlite_connection.h"
 #include "db/statement.h"
@@ -41,8 +42,12 @@ std::unique_ptr<TMainData> TMainData::Open(const std::string& path) {
   if (std::optional<std::string> problem = DatabaseNameProblem(path)) {
     throw DatabaseError(*problem);
   }
-  std::unique_ptr<Connection> connection =
-      std::make_unique<SqliteConnection>(path);
+  std::unique_ptr<Connection> connection;
+  if (IsServerUri(path)) {
+    connection = std::make_unique<PgConnection>(path);
+  } else {
+    connection = std::make_unique<SqliteConnection>(path);
+  }
   connection->PrepareSchema();
   return std::unique_ptr<TMainData>(new TMainData(std::move(connection)));
 }

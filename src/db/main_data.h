@@ -1,12 +1,14 @@
-// TMainData: the purchasing database, one SQLite file ("veldata.db" in the
-// working directory) with the buyer's holdings (table buyer) and the
-// purchases made on site (table locale); see db/schema.h for the tables.
+// TMainData: the purchasing database with the buyer's holdings (table buyer)
+// and the purchases made on site (table locale); see db/schema.h for the
+// tables. It lives in one SQLite file ("veldata.db" in the working directory)
+// for one station, or on a PostgreSQL server (a "postgresql://" URI) for
+// several stations at once; both behave alike.
 //
-// Every text goes in and comes out as the same bytes (GBK, stored as BLOBs),
+// Every text goes in and comes out as the same bytes (GBK, stored as bytes),
 // and codes are compared byte for byte: "7-5006-3772-1" never finds
 // "7500637721". Each write outside a batch is a committed transaction that
-// survives a power cut once the call returns. Other programs may have the
-// file open at the same time; a write waits for theirs. Nothing here shows a
+// survives a power cut once the call returns. Other programs may use the
+// database at the same time; a purchase waits for another one of its code. Nothing here shows a
 // message: failures are exceptions or the lookup results documented below.
 #ifndef VELTRANE_DB_MAIN_DATA_H_
 #define VELTRANE_DB_MAIN_DATA_H_
@@ -40,9 +42,11 @@ class TMainData {
   // Characters kept of a title.
   static constexpr size_t kTitleChars = 50;
 
-  // Opens the database at `path`, first creating the file with both tables
-  // and the index when it is missing (or empty), and takes both cursors'
-  // snapshots. Throws DatabaseError "无法打开数据库文件：PATH（...）" when the
+  // Opens the database at `path` (a file name or a server URI), first
+  // creating the file with both tables and the index when it is missing (or
+  // empty), or the tables in a server database that has neither, and takes
+  // both cursors' snapshots. Throws DatabaseError "无法连接数据库服务器：URI
+  // （...）" when the server cannot be reached. Throws DatabaseError "无法打开数据库文件：PATH（...）" when the
   // file cannot be created, opened or written, and "不是Veltrane数据库文件：
   // PATH（...）" when it is another kind of file or database (left untouched),
   // and the DatabaseNameProblem text for a name that is no file.
@@ -52,6 +56,7 @@ class TMainData {
   TMainData(const TMainData&) = delete;
   TMainData& operator=(const TMainData&) = delete;
 
+  // The file, or the server's URI without its password.
   const std::string& path() const;
 
   // The files of every database this process has open now, as they were

@@ -9,7 +9,7 @@
 #include <regex>
 #include <thread>
 
-#include "db/sqlite_probe.h"
+#include "db/db_probe.h"
 #include "support/test_support.h"
 
 namespace veltrane {
@@ -24,9 +24,25 @@ using testing::WriteFile;
 
 const std::string kIsbn = "7-5006-3772-1";
 
-class MainDataTest : public ::testing::Test {
+// The tables and indexes, as "type name table", on each engine.
+const char* const kSchemaQuery[] = {
+    "SELECT type || ' ' || name || ' ' || tbl_name FROM sqlite_master "
+    "WHERE name NOT LIKE 'sqlite_%' ORDER BY name",
+    "SELECT kind || ' ' || name || ' ' || owner FROM ("
+    " SELECT 'table' AS kind, tablename AS name, tablename AS owner"
+    " FROM pg_tables WHERE schemaname = current_schema()"
+    " UNION ALL SELECT 'index', indexname, tablename FROM pg_indexes"
+    " WHERE schemaname = current_schema() AND indexname NOT LIKE '%pkey'"
+    ") AS t ORDER BY name"};
+
+// The purchasing operations behave alike on both engines.
+class MainDataTest : public ::testing::TestWithParam<testing::Engine> {
  protected:
-  void SetUp() override { data_ = TMainData::Open(path_); }
+  void SetUp() override {
+    VELTRANE_FRESH_DATABASE_OR_SKIP(GetParam(), dir_, path_);
+    data_ = TMainData::Open(path_);
+  }
+  bool sqlite() const { return GetParam() == testing::Engine::kSqlite; }
 
   // The locale rows as "isbn:rsnumber", in recno order.
   std::vector<std::string> Purchases() {
@@ -36,20 +52,22 @@ class MainDataTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::string path_ = dir_.Path("veldata.db");
+  std::string path_;
   std::unique_ptr<TMainData> data_;
 };
 
-TEST_F(MainDataTest, FirstStartCreatesSchemaLaterStartsKeepData) {
-  EXPECT_EQ(
-      QueryColumn(path_,
-                  "SELECT type || ' ' || name || ' ' || tbl_name FROM "
-                  "sqlite_master WHERE name NOT LIKE 'sqlite_%' "
-                  "ORDER BY name"),
-      (std::vector<std::string>{"table buyer buyer", "index indexisbn buyer",
-                                "table locale locale"}));
-  EXPECT_EQ(QueryColumn(path_, "PRAGMA journal_mode"),
-            std::vector<std::string>{"wal"});
+INSTANTIATE_TEST_SUITE_P(Engines, MainDataTest, testing::AllEngines(),
+                         testing::EngineName);
+
+TEST_P(MainDataTest, FirstStartCreatesSchemaLaterStartsKeepData) {
+  EXPECT_EQ(QueryColumn(path_, kSchemaQuery[sqlite() ? 0 : 1]),
+            (std::vector<std::string>{"table buyer buyer",
+                                      "index indexisbn buyer",
+                                      "table locale locale"}));
+  if (sqlite()) {
+    EXPECT_EQ(QueryColumn(path_, "PRAGMA journal_mode"),
+              std::vector<std::string>{"wal"});
+  }
 
   data_->AppendBuyerRow("Title", kIsbn, 3, "record");
   data_->AddPurchase(kIsbn, 2);
@@ -126,7 +144,7 @@ TEST(MainDataOpenTest, RefusesFilesThatAreNotItsDatabase) {
   }
 }
 
-TEST_F(MainDataTest, AddPurchaseKeepsOneRowWithSumAndLatestTime) {
+TEST_P(MainDataTest, AddPurchaseKeepsOneRowWithSumAndLatestTime) {
   EXPECT_EQ(data_->AddPurchase(kIsbn, 2), 2);
   TableCursor& locale = data_->LocaleTable();
   locale.Reopen();
@@ -144,7 +162,7 @@ TEST_F(MainDataTest, AddPurchaseKeepsOneRowWithSumAndLatestTime) {
       << indate;
 }
 
-TEST_F(MainDataTest, NegativeCountsInsertAndSubtract) {
+TEST_P(MainDataTest, NegativeCountsInsertAndSubtract) {
   EXPECT_EQ(data_->AddPurchase("A", -3), -3);
   data_->AddPurchase("B", 1);
   data_->AddPurchase("B", -1);
@@ -153,7 +171,7 @@ TEST_F(MainDataTest, NegativeCountsInsertAndSubtract) {
   EXPECT_EQ(data_->PurchasedCopies("A"), -2);
 }
 
-TEST_F(MainDataTest, RemovePurchaseDeletesEveryRowOfTheCodeOnly) {
+TEST_P(MainDataTest, RemovePurchaseDeletesEveryRowOfTheCodeOnly) {
   data_->AddPurchase("A", 1);
   data_->AddPurchase("B", 2);
   TableCursor& locale = data_->LocaleTable();
@@ -170,7 +188,7 @@ TEST_F(MainDataTest, RemovePurchaseDeletesEveryRowOfTheCodeOnly) {
   EXPECT_EQ(data_->PurchasedCopies("A"), 0);
 }
 
-TEST_F(MainDataTest, LookupsCompareCodesByteForByte) {
+TEST_P(MainDataTest, LookupsCompareCodesByteForByte) {
   data_->AppendBuyerRow("Held", kIsbn, 3, "r1");
   data_->AppendBuyerRow("No code", std::string_view(), 7, "r2");
   data_->AddPurchase(kIsbn, 2);
@@ -191,7 +209,7 @@ TEST_F(MainDataTest, LookupsCompareCodesByteForByte) {
   }
 }
 
-TEST_F(MainDataTest, FirstBuyerRowWinsForADuplicatedCode) {
+TEST_P(MainDataTest, FirstBuyerRowWinsForADuplicatedCode) {
   data_->AppendBuyerRow("First", "X", 1, "r1");
   data_->AppendBuyerRow("Second", "X", 5, "r2");
   EXPECT_EQ(data_->HeldCopies("X"), 1);
@@ -201,7 +219,7 @@ TEST_F(MainDataTest, FirstBuyerRowWinsForADuplicatedCode) {
   EXPECT_EQ(data_->BuyerTitle("X"), "Second");
 }
 
-TEST_F(MainDataTest, GbkBytesSurviveUnchanged) {
+TEST_P(MainDataTest, GbkBytesSurviveUnchanged) {
   const std::string title = "\xD6\xD0\xB9\xFA\xCA\xB7 \xA1\xF6 \xFF\x80";
   const std::string isbn = "ISBN\xA3\xBA" + kIsbn;
   const std::string record =
@@ -216,11 +234,13 @@ TEST_F(MainDataTest, GbkBytesSurviveUnchanged) {
   TableCursor& buyer = data_->BuyerTable();
   EXPECT_EQ(buyer.Text("isbn"), isbn);
   EXPECT_EQ(buyer.Text("marcdata"), record);
-  EXPECT_EQ(QueryColumn(path_, "SELECT typeof(title) FROM buyer"),
-            std::vector<std::string>{"blob"});
+  if (sqlite()) {
+    EXPECT_EQ(QueryColumn(path_, "SELECT typeof(title) FROM buyer"),
+              std::vector<std::string>{"blob"});
+  }
 }
 
-TEST_F(MainDataTest, LongTitlesKeepFiftyCharacters) {
+TEST_P(MainDataTest, LongTitlesKeepFiftyCharacters) {
   const std::string zhong = "\xD6\xD0";
   std::string fifty_zhong;
   for (int i = 0; i < 50; ++i) fifty_zhong += zhong;
@@ -242,7 +262,7 @@ TEST_F(MainDataTest, LongTitlesKeepFiftyCharacters) {
   }
 }
 
-TEST_F(MainDataTest, ClearingRestartsRecnoAndKeepsTheOtherTable) {
+TEST_P(MainDataTest, ClearingRestartsRecnoAndKeepsTheOtherTable) {
   data_->AppendBuyerRow("T", "A", 1, "r");
   data_->AppendBuyerRow("T", "B", 1, "r");
   data_->AddPurchase("A", 1);
@@ -261,14 +281,14 @@ TEST_F(MainDataTest, ClearingRestartsRecnoAndKeepsTheOtherTable) {
   data_->AppendBuyerRow("T", "D", 4, "r");
   EXPECT_EQ(QueryColumn(path_, "SELECT recno FROM buyer"),
             std::vector<std::string>{"1"});
-  EXPECT_EQ(QueryColumn(path_,
-                        "SELECT name FROM sqlite_master WHERE type = 'index' "
-                        "AND tbl_name = 'buyer' AND name = 'indexisbn'"),
-            std::vector<std::string>{"indexisbn"});
+  EXPECT_EQ(QueryColumn(path_, kSchemaQuery[sqlite() ? 0 : 1]),
+            (std::vector<std::string>{"table buyer buyer",
+                                      "index indexisbn buyer",
+                                      "table locale locale"}));
   EXPECT_EQ(data_->PurchasedCopies("C"), 1);
 }
 
-TEST_F(MainDataTest, BrokenTableGivesErrorsNamingTheFile) {
+TEST_P(MainDataTest, BrokenTableGivesErrorsNamingTheFile) {
   ExecSql(path_, "DROP TABLE locale");
   EXPECT_THROW(data_->PurchasedCopies(kIsbn), DatabaseError);
   try {
@@ -277,7 +297,7 @@ TEST_F(MainDataTest, BrokenTableGivesErrorsNamingTheFile) {
   } catch (const DatabaseError& e) {
     std::string what = e.what();
     EXPECT_NE(what.find(path_), std::string::npos) << what;
-    EXPECT_NE(what.find("no such table"), std::string::npos) << what;
+    EXPECT_NE(what.find("locale"), std::string::npos) << what;
   }
   // Clearing a missing table simply creates it.
   data_->ClearLocaleTable();
@@ -289,7 +309,7 @@ TEST_F(MainDataTest, BrokenTableGivesErrorsNamingTheFile) {
   EXPECT_THROW(data_->BuyerTitle(kIsbn), DatabaseError);
 }
 
-TEST_F(MainDataTest, BatchCommitsEveryNWritesAndAtItsEnd) {
+TEST_P(MainDataTest, BatchCommitsEveryNWritesAndAtItsEnd) {
   auto other = TMainData::Open(path_);
   auto buyer_rows = [&] {
     other->BuyerTable().Reopen();
@@ -317,7 +337,7 @@ TEST_F(MainDataTest, BatchCommitsEveryNWritesAndAtItsEnd) {
   EXPECT_EQ(other->PurchasedCopies("Z"), 1);
 }
 
-TEST_F(MainDataTest, TwoProgramsShareTheFile) {
+TEST_P(MainDataTest, TwoProgramsShareTheFile) {
   auto other = TMainData::Open(path_);
   data_->AddPurchase(kIsbn, 1);
   EXPECT_EQ(other->PurchasedCopies(kIsbn), 1);
@@ -345,6 +365,44 @@ TEST_F(MainDataTest, TwoProgramsShareTheFile) {
   EXPECT_FALSE(failure);
   EXPECT_EQ(data_->PurchasedCopies("W"), 5);
   EXPECT_EQ(other->HeldCopies("B"), 1);
+}
+
+// A station that loses the server fails the operation at hand with a clear
+// message, records nothing, and works again with the next one.
+TEST(ServerConnectionTest, LostServerFailsOnceThenReconnects) {
+  TempDir dir;
+  std::string uri;
+  VELTRANE_FRESH_DATABASE_OR_SKIP(testing::Engine::kServer, dir, uri);
+  uri += "&application_name=lost_station";
+  auto data = TMainData::Open(uri);
+  data->AddPurchase(kIsbn, 1);
+  ExecSql(uri,
+          "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+          "WHERE application_name = 'lost_station' AND pid <> "
+          "pg_backend_pid()");
+  try {
+    data->AddPurchase(kIsbn, 1);
+    ADD_FAILURE() << "no error";
+  } catch (const DatabaseError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with(
+        "与数据库服务器的连接已断开：postgresql://"))
+        << e.what();
+  }
+  EXPECT_EQ(data->AddPurchase(kIsbn, 1), 1);
+  EXPECT_EQ(data->PurchasedCopies(kIsbn), 2);
+}
+
+TEST(ServerConnectionTest, UnreachableServerIsNamedWithoutPassword) {
+  try {
+    TMainData::Open("postgresql://station:secret@127.0.0.1:1/veltrane");
+    ADD_FAILURE() << "no error";
+  } catch (const DatabaseError& e) {
+    const std::string what = e.what();
+    EXPECT_TRUE(what.starts_with(
+        "无法连接数据库服务器：postgresql://station@127.0.0.1:1/veltrane（"))
+        << what;
+    EXPECT_EQ(what.find("secret"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "db/main_data.h"
-#include "db/sqlite_probe.h"
+#include "db/db_probe.h"
 #include "support/test_support.h"
 
 namespace veltrane {
@@ -15,9 +15,10 @@ using testing::ExecSql;
 using testing::QueryColumn;
 using testing::TempDir;
 
-class TableCursorTest : public ::testing::Test {
+class TableCursorTest : public ::testing::TestWithParam<testing::Engine> {
  protected:
   void SetUp() override {
+    VELTRANE_FRESH_DATABASE_OR_SKIP(GetParam(), dir_, path_);
     data_ = TMainData::Open(path_);
     for (int i = 1; i <= 3; ++i) {
       data_->AppendBuyerRow("Title " + std::to_string(i),
@@ -39,11 +40,14 @@ class TableCursorTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::string path_ = dir_.Path("veldata.db");
+  std::string path_;
   std::unique_ptr<TMainData> data_;
 };
 
-TEST_F(TableCursorTest, WalksASnapshotInRecnoOrder) {
+INSTANTIATE_TEST_SUITE_P(Engines, TableCursorTest, testing::AllEngines(),
+                         testing::EngineName);
+
+TEST_P(TableCursorTest, WalksASnapshotInRecnoOrder) {
   EXPECT_EQ(buyer().RecordCount(), 3);
   EXPECT_EQ(Walk(), (std::vector<std::string>{"1 Title 1 isbn-1 10",
                                               "2 Title 2 isbn-2 20",
@@ -71,15 +75,16 @@ TEST_F(TableCursorTest, WalksASnapshotInRecnoOrder) {
                                               "4 Title 4 isbn-4 40"}));
 }
 
-TEST_F(TableCursorTest, PostWritesOnlyTheFieldsThatWereSet) {
+TEST_P(TableCursorTest, PostWritesOnlyTheFieldsThatWereSet) {
   buyer().MoveTo(1);
   buyer().Edit();
   buyer().SetInteger("rsnumber", -5);
   EXPECT_EQ(buyer().Integer("rsnumber"), -5);  // reads see the change
   // Another program changes the same row meanwhile.
   ExecSql(path_,
-          "UPDATE buyer SET marcdata = CAST('changed' AS BLOB) "
-          "WHERE recno = 2");
+          std::string("UPDATE buyer SET marcdata = CAST('changed' AS ") +
+              (GetParam() == testing::Engine::kSqlite ? "BLOB" : "bytea") +
+              ") WHERE recno = 2");
   buyer().Post();
   EXPECT_EQ(QueryColumn(path_,
                         "SELECT CAST(marcdata AS TEXT) || ' ' || rsnumber "
@@ -88,7 +93,7 @@ TEST_F(TableCursorTest, PostWritesOnlyTheFieldsThatWereSet) {
   EXPECT_EQ(data_->HeldCopies("isbn-2"), -5);
 }
 
-TEST_F(TableCursorTest, MovingPostsAndCancelDrops) {
+TEST_P(TableCursorTest, MovingPostsAndCancelDrops) {
   // The "set every row" loop of the maintenance page, without Post().
   for (buyer().First(); !buyer().Eof(); buyer().Next()) {
     buyer().Edit();
@@ -106,7 +111,7 @@ TEST_F(TableCursorTest, MovingPostsAndCancelDrops) {
   EXPECT_EQ(data_->BuyerTitle("isbn-1"), "Title 1");
 }
 
-TEST_F(TableCursorTest, AppendAddsTheRowAtTheEnd) {
+TEST_P(TableCursorTest, AppendAddsTheRowAtTheEnd) {
   TableCursor& locale = data_->LocaleTable();
   data_->AddPurchase("A", 1);
   locale.Reopen();
@@ -138,7 +143,7 @@ TEST_F(TableCursorTest, AppendAddsTheRowAtTheEnd) {
   EXPECT_EQ(data_->PurchasedCopies("C"), 0);
 }
 
-TEST_F(TableCursorTest, DeleteMakesTheNextRowCurrent) {
+TEST_P(TableCursorTest, DeleteMakesTheNextRowCurrent) {
   TableCursor& locale = data_->LocaleTable();
   for (int count : {0, 1, 0, 0, -1, 0}) {
     locale.Append();
@@ -166,7 +171,7 @@ TEST_F(TableCursorTest, DeleteMakesTheNextRowCurrent) {
   EXPECT_THROW(locale.Delete(), std::logic_error);
 }
 
-TEST_F(TableCursorTest, MisuseThrows) {
+TEST_P(TableCursorTest, MisuseThrows) {
   EXPECT_THROW(buyer().Text("author"), std::invalid_argument);
   EXPECT_THROW(buyer().SetInteger("rsnumber", 1), std::logic_error);
   buyer().Edit();
@@ -198,7 +203,7 @@ TEST_F(TableCursorTest, MisuseThrows) {
   EXPECT_EQ(buyer().Text("isbn"), "isbn-2");
 }
 
-TEST_F(TableCursorTest, BatchGroupsCursorWrites) {
+TEST_P(TableCursorTest, BatchGroupsCursorWrites) {
   {
     TMainData::Batch batch(*data_, 2);
     for (buyer().First(); !buyer().Eof(); buyer().Next()) {
@@ -211,6 +216,49 @@ TEST_F(TableCursorTest, BatchGroupsCursorWrites) {
   }
   EXPECT_EQ(QueryColumn(path_, "SELECT rsnumber FROM buyer ORDER BY recno"),
             (std::vector<std::string>{"0", "0", "0"}));
+}
+
+// A walk reads rows in blocks; edits, deletes and cancels in the middle of a
+// block, and rows deleted behind its back, read as they are.
+TEST_P(TableCursorTest, WalkAcrossBlocksSeesItsOwnChanges) {
+  const int rows = static_cast<int>(TableCursor::kWalkRows) * 2 + 7;
+  {
+    TMainData::Batch batch(*data_);
+    for (int i = 4; i <= rows; ++i) {
+      data_->AppendBuyerRow("T", "isbn-" + std::to_string(i), i * 10, "r");
+    }
+  }
+  buyer().Reopen();
+  ExecSql(path_, "DELETE FROM buyer WHERE recno = 300");
+  int64_t sum = 0;
+  int seen = 0, nulls = 0;
+  for (buyer().First(); !buyer().Eof(); buyer().Next()) {
+    const int64_t recno = buyer().Integer("recno");
+    if (buyer().IsNull("isbn")) {
+      ++nulls;
+      continue;
+    }
+    EXPECT_EQ(buyer().Text("isbn"), "isbn-" + std::to_string(recno));
+    ++seen;
+    if (recno % 50 == 0) {
+      buyer().Edit();
+      buyer().SetInteger("rsnumber", 1);
+      buyer().Cancel();  // the row reads as before
+    }
+    sum += buyer().Integer("rsnumber");
+    if (recno == 100) {
+      buyer().Delete();  // the next row becomes current
+      EXPECT_EQ(buyer().Integer("recno"), 101);
+      sum += buyer().Integer("rsnumber");
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, rows - 1);
+  EXPECT_EQ(nulls, 1);
+  const int64_t all = int64_t{rows} * (rows + 1) / 2 * 10;
+  EXPECT_EQ(sum, all - 3000);
+  buyer().Reopen();
+  EXPECT_EQ(buyer().RecordCount(), rows - 2);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "db/main_data.h"
-#include "db/sqlite_probe.h"
+#include "db/db_probe.h"
 #include "support/test_support.h"
 
 namespace veltrane {

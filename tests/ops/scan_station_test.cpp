@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "db/main_data.h"
-#include "db/sqlite_probe.h"
+#include "db/db_probe.h"
 #include "support/test_support.h"
 
 namespace veltrane {
@@ -66,9 +66,13 @@ TEST(ShouldBeepTest, HeldSideOrNewSide) {
   }
 }
 
-class ScanStationTest : public ::testing::Test {
+// The scanning tabs on both database engines.
+class ScanStationTest : public ::testing::TestWithParam<testing::Engine> {
  protected:
-  void SetUp() override { data_ = TMainData::Open(path_); }
+  void SetUp() override {
+    VELTRANE_FRESH_DATABASE_OR_SKIP(GetParam(), dir_, path_);
+    data_ = TMainData::Open(path_);
+  }
 
   // A buyer row of kKey holding `held` copies, and `bought` copies bought.
   void Seed(std::optional<int> held, int bought) {
@@ -77,12 +81,15 @@ class ScanStationTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::string path_ = dir_.Path("veldata.db");
+  std::string path_;
   std::unique_ptr<TMainData> data_;
   ScanSettings settings_;
 };
 
-TEST_F(ScanStationTest, ConfirmSuggestsThenBuysWhatIsConfirmed) {
+INSTANTIATE_TEST_SUITE_P(Engines, ScanStationTest, testing::AllEngines(),
+                         testing::EngineName);
+
+TEST_P(ScanStationTest, ConfirmSuggestsThenBuysWhatIsConfirmed) {
   struct Case {
     int target;
     std::optional<int> held;
@@ -136,7 +143,7 @@ TEST_F(ScanStationTest, ConfirmSuggestsThenBuysWhatIsConfirmed) {
   }
 }
 
-TEST_F(ScanStationTest, ConfirmRemovalAlwaysReportsSuccess) {
+TEST_P(ScanStationTest, ConfirmRemovalAlwaysReportsSuccess) {
   settings_ = {0, 1, true, true};
   ConfirmTab tab(*data_, settings_);
   for (int bought : {2, 0}) {
@@ -151,7 +158,7 @@ TEST_F(ScanStationTest, ConfirmRemovalAlwaysReportsSuccess) {
   }
 }
 
-TEST_F(ScanStationTest, ContinuousBuysWhatIsMissingToReachTheTarget) {
+TEST_P(ScanStationTest, ContinuousBuysWhatIsMissingToReachTheTarget) {
   data_->AppendBuyerRow("Held one", "7-111-22222-9", 1, "");
   data_->AppendBuyerRow("Held one", "7-02-004567-7", 1, "");
   data_->AddPurchase("7-02-004567-7", 1);
@@ -197,7 +204,7 @@ TEST_F(ScanStationTest, ContinuousBuysWhatIsMissingToReachTheTarget) {
   EXPECT_EQ(data_->PurchasedCopies("7-02-004567-7"), 2);
 }
 
-TEST_F(ScanStationTest, UnconvertedCodeIsBoughtAsScannedBlanksIncluded) {
+TEST_P(ScanStationTest, UnconvertedCodeIsBoughtAsScannedBlanksIncluded) {
   settings_.conversion = 4;
   ContinuousTab tab(*data_, settings_);
   ASSERT_TRUE(tab.PurchaseScan(" 9787500637721 "));
@@ -206,7 +213,7 @@ TEST_F(ScanStationTest, UnconvertedCodeIsBoughtAsScannedBlanksIncluded) {
   EXPECT_EQ(data_->PurchasedCopies(kBarcode), 0);
 }
 
-TEST_F(ScanStationTest, RemindTellsByTitleOnly) {
+TEST_P(ScanStationTest, RemindTellsByTitleOnly) {
   data_->AppendBuyerRow("\xB2\xE2\xCA\xD4", kKey, 0, "");  // "测试", 0 copies
   data_->AppendBuyerRow("", "7-111-22222-9", 2, "");
   settings_ = {0, 1, true, false};
@@ -235,7 +242,7 @@ TEST_F(ScanStationTest, RemindTellsByTitleOnly) {
   EXPECT_EQ(data_->LocaleTable().RecordCount(), 0);
 }
 
-TEST_F(ScanStationTest, FailedLookupIsAnErrorAndBuysNothing) {
+TEST_P(ScanStationTest, FailedLookupIsAnErrorAndBuysNothing) {
   testing::ExecSql(path_, "DROP TABLE buyer");
   ConfirmTab confirm(*data_, settings_);
   EXPECT_THROW(confirm.PurchaseScan(kBarcode), DatabaseError);
@@ -247,7 +254,7 @@ TEST_F(ScanStationTest, FailedLookupIsAnErrorAndBuysNothing) {
   EXPECT_TRUE(testing::QueryColumn(path_, "SELECT isbn FROM locale").empty());
 }
 
-TEST_F(ScanStationTest, CountsNeverLeaveThe32BitRange) {
+TEST_P(ScanStationTest, CountsNeverLeaveThe32BitRange) {
   Seed(0, std::numeric_limits<int>::max());
   EXPECT_THROW(data_->AddPurchase(kKey, 1), DatabaseError);
   EXPECT_EQ(data_->PurchasedCopies(kKey), std::numeric_limits<int>::max());
@@ -258,7 +265,7 @@ TEST_F(ScanStationTest, CountsNeverLeaveThe32BitRange) {
 
 // Two stations on one file: the second one's decision waits for the first
 // one's purchase and sees it.
-TEST_F(ScanStationTest, ContinuousDecisionAndPurchaseAreOneTransaction) {
+TEST_P(ScanStationTest, ContinuousDecisionAndPurchaseAreOneTransaction) {
   std::unique_ptr<TMainData> other = TMainData::Open(path_);
   ContinuousTab first(*data_, settings_);
   ContinuousTab second(*other, settings_);
@@ -286,7 +293,7 @@ struct ScanField {
   std::function<std::vector<bool>()> panels_visible;
 };
 
-TEST_F(ScanStationTest, BlankAndInvalidCodesInEveryField) {
+TEST_P(ScanStationTest, BlankAndInvalidCodesInEveryField) {
   settings_.beep_new = true;
   ConfirmTab confirm(*data_, settings_);
   ContinuousTab continuous(*data_, settings_);
