@@ -10,6 +10,7 @@
 #include "app/app_setup.h"
 #include "app/desktop_integration.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   veltrane::app::SetUpApplication(application);
   veltrane::app::TfrmMain window;
   window.show();
-  window.OpenDatabase("veldata.db");
+  window.OpenDatabase(veltrane::app::DatabaseToOpen());
   window.RunStartupSteps(QApplication::arguments().mid(1));
   return application.exec();
 }

@@ -13,6 +13,7 @@
 #include "app/page_table.h"
 #include "app/pages/home_page.h"
 #include "app/pages/iso_viewer_page.h"
+#include "app/pages/maintenance_page.h"
 #include "app/pages/unavailable_page.h"
 #include "app/settings.h"
 #include "app/text_codec.h"
@@ -76,6 +77,13 @@ TfrmMain::TfrmMain(QWidget* parent)
             [this](const QString& name) {
               institution_panel_->setText(InstitutionPanelText(name));
             });
+    connect(home, &HomePage::databaseChosen, this,
+            [this](const QString& name) {
+              if (OpenDatabase(name.toStdString())) {
+                Messages().Information(
+                    this, QStringLiteral("数据库设置已保存，已打开该数据库。"));
+              }
+            });
   }
   notebook_->setCurrentWidget(pages_.at(QStringLiteral("首页")).widget);
 
@@ -96,12 +104,20 @@ void TfrmMain::AddPage(const PageRow& row, const PageContext& context) {
   pages_[row.caption] = {page, &row};
 }
 
-void TfrmMain::OpenDatabase(const std::string& path) {
+bool TfrmMain::OpenDatabase(const std::string& path) {
+  std::unique_ptr<TMainData> opened;
   try {
-    data_ = TMainData::Open(path);
+    opened = TMainData::Open(path);
   } catch (const std::exception& error) {
     Messages().Error(this, QString::fromStdString(error.what()));
+    return false;
   }
+  const bool replacing = data_ != nullptr;
+  data_ = std::move(opened);
+  // The maintenance grids showed the old database's tables.
+  auto* maintenance = notebook_->findChild<MaintenancePage*>();
+  if (replacing && maintenance) maintenance->Refresh();
+  return true;
 }
 
 void TfrmMain::EnterOperator(const QString& caption) {

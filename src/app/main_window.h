@@ -33,9 +33,10 @@ class TfrmMain : public QMainWindow {
   explicit TfrmMain(QWidget* parent = nullptr);
   ~TfrmMain() override;
 
-  // Opens (creating when missing) the purchasing database. A file that
-  // cannot be used is reported by name; the program goes on without it.
-  void OpenDatabase(const std::string& path);
+  // Opens (creating when missing) the purchasing database: a file name or a
+  // server URI. A database that cannot be used is reported by name; the
+  // program goes on with the one it had (or without one). True when opened.
+  bool OpenDatabase(const std::string& path);
   TMainData* Data() const { return data_.get(); }
 
   // A click on the navigation item `caption`.

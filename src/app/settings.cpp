@@ -1,11 +1,16 @@
 #include "app/settings.h"
 
 #include <QSettings>
+#include <cstdlib>
+
+#include "db/pg_connection.h"
 
 namespace veltrane::app {
 namespace {
 constexpr char kInstitutionKey[] = "institution/name";
 const QString kLabelLayoutGroup = QStringLiteral("labels/");
+constexpr char kDatabaseServerKey[] = "database/server";
+constexpr char kDatabaseUriKey[] = "database/uri";
 }  // namespace
 
 QString InstitutionName() {
@@ -39,6 +44,30 @@ void SaveLabelLayout(const LabelLayout& layout) {
     settings.setValue(kLabelLayoutGroup + setting.key, setting.value(copy));
   }
   settings.sync();
+}
+
+DatabaseChoice SavedDatabaseChoice() {
+  QSettings settings;
+  return {settings.value(kDatabaseServerKey).toBool(),
+          settings.value(kDatabaseUriKey).toString()};
+}
+
+void SaveDatabaseChoice(const DatabaseChoice& choice) {
+  QSettings settings;
+  settings.setValue(kDatabaseServerKey, choice.server);
+  settings.setValue(kDatabaseUriKey,
+                    QString::fromStdString(UriWithoutPassword(
+                        choice.uri.trimmed().toStdString())));
+  settings.sync();
+}
+
+std::string DatabaseToOpen() {
+  const char* from_environment = std::getenv("VELTRANE_DB");
+  if (from_environment != nullptr && *from_environment != '\0') {
+    return from_environment;
+  }
+  const DatabaseChoice choice = SavedDatabaseChoice();
+  return choice.server ? choice.uri.toStdString() : "veldata.db";
 }
 
 }  // namespace veltrane::app

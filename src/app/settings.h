@@ -3,6 +3,7 @@
 #define VELTRANE_APP_SETTINGS_H_
 
 #include <QString>
+#include <string>
 
 #include "labels/label_layout.h"
 
@@ -16,6 +17,20 @@ void SetInstitutionName(const QString& name);
 // layout for numbers never saved or out of their range.
 LabelLayout SavedLabelLayout();
 void SaveLabelLayout(const LabelLayout& layout);
+
+// Where the purchasing database is: the file "veldata.db" in the working
+// folder, or a PostgreSQL server named by a URI. The URI is saved without its
+// password (the stations keep that in ~/.pgpass).
+struct DatabaseChoice {
+  bool server = false;
+  QString uri;
+};
+DatabaseChoice SavedDatabaseChoice();
+void SaveDatabaseChoice(const DatabaseChoice& choice);
+
+// The database the program opens at start: the environment variable
+// VELTRANE_DB when it is set, else the saved choice.
+std::string DatabaseToOpen();
 
 }  // namespace veltrane::app
 

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/messages.h"
 #include "app/settings.h"
+#include "ops/purchase_data.h"
 
 namespace veltrane::app {
 namespace {
@@ -102,6 +104,54 @@ HomePage::HomePage(QWidget* parent) : QWidget(parent) {
   layout->addWidget(new BookshelfPicture, 0, Qt::AlignHCenter);
   layout->addStretch();
   layout->addWidget(library);
+  layout->addWidget(MakeDatabaseBox());
+}
+
+QWidget* HomePage::MakeDatabaseBox() {
+  const DatabaseChoice saved = SavedDatabaseChoice();
+  auto* box = new QGroupBox(QStringLiteral("采购数据库"));
+  auto* file = new QRadioButton(QStringLiteral("本机文件"));
+  file->setObjectName("rbFile");
+  server_ = new QRadioButton(QStringLiteral("服务器"));
+  server_->setObjectName("rbServer");
+  (saved.server ? server_ : file)->setChecked(true);
+  uri_ = new QLineEdit(saved.uri);
+  uri_->setObjectName("edtDatabaseUri");
+  uri_->setPlaceholderText(
+      QStringLiteral("postgresql://用户@服务器/veltrane（密码放在 ~/.pgpass）"));
+  uri_->setEnabled(saved.server);
+  auto* test = new QPushButton(QStringLiteral("测试连接"));
+  test->setObjectName("btnTestDatabase");
+  auto* save = new QPushButton(QStringLiteral("保存"));
+  save->setObjectName("btnDatabase");
+  auto* row = new QHBoxLayout(box);
+  row->addWidget(new QLabel(QStringLiteral("数据库：")));
+  row->addWidget(file);
+  row->addWidget(server_);
+  row->addWidget(uri_, 1);
+  row->addWidget(test);
+  row->addWidget(save);
+
+  connect(server_, &QRadioButton::toggled, uri_, &QLineEdit::setEnabled);
+  connect(test, &QPushButton::clicked, this, [this] {
+    std::optional<std::string> problem =
+        DatabaseProblem(ChosenDatabase().toStdString());
+    if (problem) {
+      Messages().Error(this, QString::fromStdString(*problem));
+    } else {
+      Messages().Information(this, QStringLiteral("连接成功。"));
+    }
+  });
+  connect(save, &QPushButton::clicked, this, [this] {
+    SaveDatabaseChoice({server_->isChecked(), uri_->text()});
+    emit databaseChosen(ChosenDatabase());
+  });
+  return box;
+}
+
+QString HomePage::ChosenDatabase() const {
+  return server_->isChecked() ? uri_->text().trimmed()
+                              : QStringLiteral("veldata.db");
 }
 
 }  // namespace veltrane::app

@@ -75,7 +75,21 @@ MaintenancePage::MaintenancePage(const PageContext& context, QWidget* parent)
   tabs_->addTab(MakeBuyerTab(), QStringLiteral("浏览采购方数据"));
   tabs_->addTab(MakePurchaseTab(), QStringLiteral("浏览现采数据"));
   tabs_->setCurrentIndex(1);
+  // Other stations buy while this page is open: "刷新" reads both tables anew
+  // (after posting the edit at hand).
+  auto* refresh = MakeButton("btnRefresh", QStringLiteral("刷新"));
+  connect(refresh, &QPushButton::clicked, this, [this] {
+    try {
+      buyer_model_->PostPending();
+      purchase_model_->PostPending();
+    } catch (const std::exception& error) {
+      Messages().Error(this, QString::fromStdString(error.what()));
+      return;
+    }
+    Refresh();
+  });
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(refresh, 0, Qt::AlignRight);
   layout->addWidget(tabs_, 1);
   layout->addWidget(MakeHelpBox(
       "Memo6", QStringLiteral("维护导入的采购方数据和现场采购数据：清空、浏览、"

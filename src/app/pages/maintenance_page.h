@@ -1,7 +1,7 @@
 // The page "现场采购数据维护": both tables of the purchasing database in
 // editable grids, batch setting and shifting of copies and quantities, row
 // deletion, clearing (after a confirmation) and the text export of the
-// purchases.
+// purchases. The grids are read anew when the page is shown and by "刷新".
 #ifndef VELTRANE_APP_PAGES_MAINTENANCE_PAGE_H_
 #define VELTRANE_APP_PAGES_MAINTENANCE_PAGE_H_
 
