@@ -41,11 +41,15 @@ void NestedDedupMarc(const DedupMarcOptions& options) {
 }
 
 void NestedDedupIsbn(const DedupIsbnOptions& options) {
-  ForEachLine(options.isbn_file, [&](const std::string& line) {
-    if (!FileHasLine(options.result_file, line)) {
-      AppendLine(options.result_file, line);
-    }
-  });
+  StopPoll never;
+  ForEachLine(
+      options.isbn_file,
+      [&](const std::string& line) {
+        if (!FileHasLine(options.result_file, line)) {
+          AppendLine(options.result_file, line);
+        }
+      },
+      never);
 }
 
 }  // namespace veltrane

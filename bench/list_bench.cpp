@@ -204,8 +204,9 @@ void BenchLargeLists(const WorkFolder& dir, const Arguments& args) {
   Print("plain read of both lists (ForEachLine)", InChild([&] {
           int64_t n = 0;
           auto count = [&](const std::string&) { ++n; };
-          ForEachLine(dir.Path("buyer.txt"), count);
-          ForEachLine(dir.Path("supplier.txt"), count);
+          StopPoll never;
+          ForEachLine(dir.Path("buyer.txt"), count, never);
+          ForEachLine(dir.Path("supplier.txt"), count, never);
         }));
   for (bool keys : {false, true}) {
     Measured m =

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <climits>
 
+#include "app/idle_flag.h"
 #include "app/record_error_dialog.h"
 
 namespace veltrane::app {
@@ -12,15 +13,14 @@ namespace {
 constexpr int kEventIntervalMs = 40;  // repaint about 25 times a second
 }  // namespace
 
-GuiHost::GuiHost(QProgressBar* bar, QLabel* total_label,
-                 std::function<bool()> stop_requested)
-    : bar_(bar),
-      total_label_(total_label),
-      stop_requested_(std::move(stop_requested)) {
+GuiHost::GuiHost(QProgressBar* bar, QLabel* total_label)
+    : bar_(bar), total_label_(total_label) {
   since_events_.start();
 }
 
 void GuiHost::SetProgressTotal(int64_t total) {
+  total_ = total;
+  position_ = 0;
   scale_ = static_cast<int>(total / INT_MAX + 1);
   if (bar_) {
     bar_->setRange(0, static_cast<int>(total / scale_));
@@ -35,14 +35,19 @@ void GuiHost::SetProgressTotal(int64_t total) {
   since_events_.restart();
 }
 
+// The bar follows every position, so that it moves from the first records
+// on; events (repaints, clicks on "停止") are processed on the first
+// position and then a few dozen times a second.
 void GuiHost::SetProgressPosition(int64_t position) {
-  if (since_events_.elapsed() < kEventIntervalMs) return;
+  const bool first = position_ == 0;
+  position_ = position;
   if (bar_) bar_->setValue(static_cast<int>(position / scale_));
+  if (!first && since_events_.elapsed() < kEventIntervalMs) return;
   QCoreApplication::processEvents();
   since_events_.restart();
 }
 
-bool GuiHost::StopRequested() { return stop_requested_ && stop_requested_(); }
+bool GuiHost::StopRequested() { return IsStopRequested(); }
 
 bool GuiHost::ContinueAfterFailure(const RecordFailure& failure) {
   return TfrmMessageBox::Ask(failure);

@@ -9,6 +9,7 @@
 
 #include "app/app_setup.h"
 #include "app/desktop_integration.h"
+#include "app/guarded.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 
@@ -17,8 +18,7 @@ namespace {
 int Register(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   const QStringList failed = veltrane::app::RegisterDesktopIntegration(
-      QCoreApplication::applicationFilePath(),
-      veltrane::app::UserDataHome());
+      QCoreApplication::applicationFilePath(), veltrane::app::UserDataHome());
   QTextStream err(stderr);
   for (const QString& step : failed) err << step << '\n';
   return failed.isEmpty() ? 0 : 1;
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         stderr);
     return 1;
   }
-  QApplication application(argc, argv);
+  veltrane::app::GuardedApplication application(argc, argv);
   veltrane::app::SetUpApplication(application);
   veltrane::app::TfrmMain window;
   window.show();

@@ -4,9 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 
+#include "app/busy_input_guard.h"
 #include "app/idle_flag.h"
 #include "app/messages.h"
 #include "app/navigation_bar.h"
@@ -42,6 +45,7 @@ TfrmMain::TfrmMain(QWidget* parent)
       navigation_(new NavigationBar),
       notebook_(new QStackedWidget),
       progress_bar_(new QProgressBar),
+      stop_button_(new QPushButton(QStringLiteral("停止"))),
       institution_panel_(StatusPanel(0)) {
   setObjectName("frmMain");
   setWindowTitle(QStringLiteral("Veltrane V3.2"));
@@ -64,8 +68,15 @@ TfrmMain::TfrmMain(QWidget* parent)
   progress_bar_->setObjectName("prgBar");
   progress_bar_->setFixedWidth(320);
   progress_bar_->hide();
+  stop_button_->setObjectName("btnStop");
+  stop_button_->setToolTip(QStringLiteral("停止正在进行的处理（Esc）"));
+  stop_button_->setFocusPolicy(Qt::NoFocus);
+  stop_button_->hide();
+  MarkUsableWhileBusy(stop_button_);
+  connect(stop_button_, &QPushButton::clicked, this, [] { RequestStop(); });
   status->addWidget(StatusPanel(75));
   status->addWidget(progress_bar_);
+  status->addWidget(stop_button_);
   status->addWidget(StatusPanel(350));
   status->addWidget(institution_panel_, 1);
   institution_panel_->setText(InstitutionPanelText(InstitutionName()));
@@ -77,18 +88,22 @@ TfrmMain::TfrmMain(QWidget* parent)
             [this](const QString& name) {
               institution_panel_->setText(InstitutionPanelText(name));
             });
-    connect(home, &HomePage::databaseChosen, this,
-            [this](const QString& name) {
-              if (OpenDatabase(name.toStdString())) {
-                Messages().Information(
-                    this, QStringLiteral("数据库设置已保存，已打开该数据库。"));
-              }
-            });
+    connect(home, &HomePage::databaseChosen, this, [this](const QString& name) {
+      if (OpenDatabase(name.toStdString())) {
+        Messages().Information(
+            this, QStringLiteral("数据库设置已保存，已打开该数据库。"));
+      }
+    });
   }
   notebook_->setCurrentWidget(pages_.at(QStringLiteral("首页")).widget);
 
   connect(navigation_, &NavigationBar::itemChosen, this,
           &TfrmMain::EnterOperator);
+  MarkUsableWhileBusy(navigation_);  // its "退出" asks to stop and exit
+  connect(&Notifier(), &RunNotifier::busyChanged, this, [this](bool busy) {
+    stop_button_->setVisible(busy);
+    if (!busy && IsExitPending()) QTimer::singleShot(0, this, &QWidget::close);
+  });
 }
 
 TfrmMain::~TfrmMain() {
@@ -139,8 +154,7 @@ void TfrmMain::RunStartupSteps(const QStringList& arguments) {
   const QString file_name = arguments.join(' ').trimmed();
   if (file_name.isEmpty()) return;
   EnterOperator(kViewerCaption);
-  auto* viewer =
-      qobject_cast<IsoViewerPage*>(pages_.at(kViewerCaption).widget);
+  auto* viewer = qobject_cast<IsoViewerPage*>(pages_.at(kViewerCaption).widget);
   viewer->OpenFile(file_name);
 }
 
@@ -149,8 +163,12 @@ void TfrmMain::ExitSystem() { close(); }
 void TfrmMain::closeEvent(QCloseEvent* event) {
   if (IsIdle()) {
     event->accept();
-  } else {
-    event->ignore();
+    return;
+  }
+  event->ignore();
+  if (!IsExitPending() &&
+      Messages().Question(this, QStringLiteral("正在处理，是否停止并退出？"))) {
+    RequestExitAfterRun();
   }
 }
 

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QStackedWidget;
 
 namespace veltrane {
@@ -53,8 +54,9 @@ class TfrmMain : public QMainWindow {
   QString CurrentPage() const;
 
  protected:
-  // While an operation runs the window stays open: the operation's page
-  // must outlive it.
+  // While an operation runs the window stays open (the operation's page must
+  // outlive it): it asks "正在处理，是否停止并退出？", and on Yes stops the run
+  // and closes once the run has ended.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -63,6 +65,7 @@ class TfrmMain : public QMainWindow {
   NavigationBar* navigation_;   // RzGroupBar1
   QStackedWidget* notebook_;    // Notebook1
   QProgressBar* progress_bar_;  // prgBar
+  QPushButton* stop_button_;    // btnStop, "停止" while a run is busy
   QLabel* institution_panel_;
   struct Page {
     QWidget* widget;

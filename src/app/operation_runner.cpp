@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "app/busy_input_guard.h"
 #include "app/gui_host.h"
 #include "app/idle_flag.h"
 #include "app/messages.h"
+#include "util/run_end.h"
 
 namespace veltrane::app {
 namespace {
@@ -16,8 +18,9 @@ namespace {
 // The busy state of one run, undone by the destructor.
 class BusyState {
  public:
-  BusyState(QAbstractButton* start, QProgressBar* bar, QLabel* label)
-      : start_(start), bar_(bar), label_(label) {
+  BusyState(QWidget* window, QAbstractButton* start, QProgressBar* bar,
+            QLabel* label)
+      : input_held_back_(window), start_(start), bar_(bar), label_(label) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (start_) start_->setEnabled(false);
   }
@@ -32,6 +35,7 @@ class BusyState {
 
  private:
   BusyScope idle_cleared_;
+  BusyInputGuard input_held_back_;
   QAbstractButton* start_;
   QProgressBar* bar_;
   QLabel* label_;
@@ -51,20 +55,29 @@ void OperationRunner::MapInput(const std::string& name, QWidget* control) {
   inputs_[name] = control;
 }
 
-void OperationRunner::SetStopCheck(std::function<bool()> stop_requested) {
-  stop_requested_ = std::move(stop_requested);
+void OperationRunner::SetStopBox(QAbstractButton* box) {
+  MarkUsableWhileBusy(box);
+  QObject::connect(box, &QAbstractButton::clicked, [] { RequestStop(); });
 }
 
 bool OperationRunner::Attempt(const std::function<void(OperationHost&)>& body) {
   QString error;
+  std::optional<Completion> stopped;
   {
-    BusyState busy(start_button_, progress_bar_, total_label_);
-    GuiHost host(progress_bar_, total_label_, stop_requested_);
+    BusyState busy(page_->window(), start_button_, progress_bar_, total_label_);
+    GuiHost host(progress_bar_, total_label_);
     try {
       body(host);
+    } catch (const RunStopped&) {
+      stopped = StoppedCompletion(host.position(), host.total());
     } catch (const std::exception& e) {
       error = QString::fromStdString(e.what());
     }
+  }
+  if (IsExitPending()) return error.isNull() && !stopped;
+  if (stopped) {
+    ShowCompletion(*stopped);
+    return false;
   }
   if (error.isNull()) return true;
   Messages().Error(page_, error);

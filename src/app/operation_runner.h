@@ -1,8 +1,11 @@
 // The operation-page pattern, written once for every page: hourglass cursor,
 // idle flag cleared and the start button disabled while the operation runs,
-// the progress bar on the status bar, the page's input message (emptying or
+// the window taking no input but the ways to stop (busy_input_guard.h), the
+// progress bar on the status bar, the page's input message (emptying or
 // focusing the edit box concerned), the error box for an error that ends the
-// run, and the completion message. Everything is restored on every path.
+// run, "已停止" with what was done after a stop, and the completion message.
+// Everything is restored on every path. When the user asked to exit during
+// the run, no message follows it: the window is closing.
 #ifndef VELTRANE_APP_OPERATION_RUNNER_H_
 #define VELTRANE_APP_OPERATION_RUNNER_H_
 
@@ -13,6 +16,7 @@
 #include <string>
 #include <variant>
 
+#include "app/idle_flag.h"
 #include "ops/completion.h"
 #include "ops/operation.h"
 
@@ -33,8 +37,9 @@ class OperationRunner {
   // The control that holds the option `name` (an options member name): an
   // edit box, or a table for a settings grid.
   void MapInput(const std::string& name, QWidget* control);
-  // The page's stop box, polled by operations that offer stopping.
-  void SetStopCheck(std::function<bool()> stop_requested);
+  // The page's own stop box: a click on it asks the run to stop, as the
+  // status bar's "停止" does, and it stays usable while the run is busy.
+  void SetStopBox(QAbstractButton* box);
 
   // Runs `operation`; returns its result when it ran to the end (after the
   // completion message; none when the result has no completion text, as
@@ -52,13 +57,13 @@ class OperationRunner {
       return std::nullopt;
     }
     Result& result = std::get<Result>(outcome);
-    ShowCompletion(result.completion);
+    if (!IsExitPending()) ShowCompletion(result.completion);
     return std::move(result);
   }
 
   // Runs `body` inside the busy state, without input checks or completion
-  // message (pages that only show something); false (after the error box)
-  // when it threw.
+  // message (pages that only show something); false (after the error box,
+  // or the stop message) when it threw or was stopped.
   bool Attempt(const std::function<void(OperationHost&)>& body);
 
  private:
@@ -70,7 +75,6 @@ class OperationRunner {
   QProgressBar* progress_bar_;
   QLabel* total_label_;
   std::map<std::string, QWidget*> inputs_;
-  std::function<bool()> stop_requested_;
 };
 
 }  // namespace veltrane::app

@@ -45,9 +45,8 @@ TfrmMessageBox::TfrmMessageBox() {
   form->addRow(QStringLiteral("记录："), rec_no_);
   form->addRow(QStringLiteral("MARC："), marc_);
 
-  auto* go_on = new QPushButton(QStringLiteral("继续"));
+  auto* go_on = go_on_ = new QPushButton(QStringLiteral("继续"));
   go_on->setObjectName("btnOk");
-  go_on->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("取消"));
   cancel->setObjectName("btnCancle");
   connect(go_on, &QPushButton::clicked, this, &QDialog::accept);
@@ -68,6 +67,10 @@ void TfrmMessageBox::Show(const RecordFailure& failure) {
   file_name_->setText(FromPath(failure.file_name));
   rec_no_->setText(QString::number(failure.rec_no));
   marc_->setPlainText(RecordForDisplay(failure.record));
+  // A box that was last answered "取消" must not keep that as Enter's
+  // answer: each record starts from "继续".
+  go_on_->setDefault(true);
+  go_on_->setFocus();
 }
 
 bool TfrmMessageBox::Ask(const RecordFailure& failure) {

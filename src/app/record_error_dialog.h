@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace veltrane::app {
 
@@ -26,6 +27,7 @@ class TfrmMessageBox : public QDialog {
   QLineEdit* file_name_;
   QLineEdit* rec_no_;
   QPlainTextEdit* marc_;
+  QPushButton* go_on_;  // btnOk "继续", the default each time the box opens
 };
 
 }  // namespace veltrane::app

@@ -9,6 +9,19 @@
 #include "marc/error_log.h"
 
 namespace veltrane::cli {
+namespace {
+
+// The progress of the running operation, for the message after a stop.
+struct Progress {
+  int64_t total = -1;
+  int64_t position = 0;
+} g_progress;
+
+}  // namespace
+
+Completion StoppedRunCompletion() {
+  return StoppedCompletion(g_progress.position, g_progress.total);
+}
 
 CliHost::CliHost(bool stop_on_error)
     : stop_on_error_(stop_on_error), show_progress_(::isatty(2) == 1) {}
@@ -17,10 +30,12 @@ CliHost::~CliHost() { ClearBar(); }
 
 void CliHost::SetProgressTotal(int64_t total) {
   total_ = total;
+  g_progress = {total, 0};
   DrawBar(0);
 }
 
 void CliHost::SetProgressPosition(int64_t position) {
+  g_progress.position = position;
   auto now = std::chrono::steady_clock::now();
   if (now - last_draw_ < std::chrono::milliseconds(100) && position < total_) {
     return;

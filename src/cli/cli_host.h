@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "ops/completion.h"
 #include "ops/operation.h"
 
 namespace veltrane::cli {
@@ -32,6 +33,10 @@ class CliHost : public OperationHost {
   int64_t total_ = 0;
   std::chrono::steady_clock::time_point last_draw_{};
 };
+
+// What the last run reported as its progress, worded for a run that a
+// signal stopped ("已停止。已处理N条，共M条").
+Completion StoppedRunCompletion();
 
 }  // namespace veltrane::cli
 

@@ -18,6 +18,9 @@ void InstallInterruptHandlers();
 // one that stops by itself, so that the next signal waits for it.
 bool InterruptRequested();
 
+// The exit status of a command that a signal stopped: 128 + its number.
+int InterruptedStatus();
+
 }  // namespace veltrane::cli
 
 #endif  // VELTRANE_CLI_INTERRUPT_H_

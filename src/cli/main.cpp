@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/args.h"
+#include "cli/cli_host.h"
 #include "cli/commands.h"
 #include "cli/interrupt.h"
 #include "cli/outcome.h"
@@ -38,7 +39,8 @@ constexpr char kUsage[] =
     "  merge 合并后的文件 文件...       合并ISO文件\n"
     "  labels MARC文件 [--per-copy] [--split-range] [--renumber 起始号]\n"
     "         [--sort 列[:desc]] (--list | --pdf 输出文件)   书标打印\n"
-    "  marc-to-sheet MARC文件 EXCEL文件 (--table 表格文件 | --field 字段=表头 ...)\n"
+    "  marc-to-sheet MARC文件 EXCEL文件 (--table 表格文件 | --field 字段=表头 "
+    "...)\n"
     "                                   MARC转EXCEL\n"
     "  sheet-to-marc EXCEL文件 MARC文件 [--map 列号=字段 ...] [--first-row]\n"
     "                [--institution 本馆名称]   EXCEL转MARC\n"
@@ -132,6 +134,13 @@ int main(int argc, char** argv) {
   } catch (const veltrane::cli::InputProblemError& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return veltrane::cli::kExitInputProblem;
+  } catch (const veltrane::RunStopped&) {
+    // Ctrl-C or SIGTERM between records: the run's outputs are gone, the
+    // user's files are as they were.
+    std::fprintf(stderr, "%s\n",
+                 veltrane::CompletionLine(veltrane::cli::StoppedRunCompletion())
+                     .c_str());
+    return veltrane::cli::InterruptedStatus();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return veltrane::cli::kExitError;

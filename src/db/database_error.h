@@ -6,7 +6,7 @@
 #ifndef VELTRANE_DB_DATABASE_ERROR_H_
 #define VELTRANE_DB_DATABASE_ERROR_H_
 
-#include "marc/scanner.h"
+#include "util/run_end.h"
 
 namespace veltrane {
 

@@ -1,7 +1,7 @@
 // How a record is handed to a handler, shared by the scanner and by readers
 // that fetch single records by offset: a handler that throws has failed on
 // that record, which is logged and put to the listener; the errors that end
-// a whole run (see FatalError) pass through.
+// a whole run (FatalError, RunStopped) pass through.
 #ifndef VELTRANE_MARC_HAND_RECORD_H_
 #define VELTRANE_MARC_HAND_RECORD_H_
 
@@ -33,6 +33,8 @@ void HandRecord(const std::string& file_name, int64_t rec_no,
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const FatalError&) {
+    throw;
+  } catch (const RunStopped&) {
     throw;
   } catch (const std::exception& error) {
     message = error.what();

@@ -95,7 +95,10 @@ class Scan {
       record = copy_;
     }
     ++count_;
-    if (handler_ != nullptr) Hand(record, position);
+    if (handler_ != nullptr) {
+      Hand(record, position);
+      if (cont_) StopIfRequested(listener_);
+    }
     reader_.Seek(position + std::min(length, available));
 
     int64_t record_end = reader_.position();

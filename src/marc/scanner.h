@@ -11,9 +11,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "util/run_end.h"
 
 namespace veltrane {
 
@@ -21,7 +22,8 @@ namespace veltrane {
 // long as its leader declares, NULs turned into blanks; valid only during the
 // call) and `cont`, which it sets to false to end the scan. A handler that
 // throws has failed on that record, except for the errors that end a whole
-// run (see FatalError), which leave the scan as they are.
+// run (FatalError, RunStopped; util/run_end.h), which leave the scan as they
+// are.
 using MarcRecordHandler =
     std::function<void(int64_t rec_no, std::string_view record, bool& cont)>;
 
@@ -29,14 +31,6 @@ using MarcRecordHandler =
 // it can be read again later with ReadRecordAt.
 using MarcRecordHandlerAt = std::function<void(
     int64_t rec_no, std::string_view record, int64_t offset, bool& cont)>;
-
-// Errors that no single record is to blame for: a failing disk or device
-// (std::system_error), memory exhaustion, or any error derived from
-// FatalError (a database that stopped working, say).
-class FatalError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // What the scanner reports about a record its handler failed on.
 struct RecordFailure {
@@ -46,10 +40,11 @@ struct RecordFailure {
   std::string message;      // the handler's error text (UTF-8)
 };
 
-// Decides whether a scan goes on after a failed record ("继续" / "取消").
-class RecordFailureListener {
+// Decides whether a scan goes on after a failed record ("继续" / "取消"),
+// and is asked after every record whether the user wants the scan to stop
+// (StopPoll::StopRequested; the scan then throws RunStopped).
+class RecordFailureListener : public StopPoll {
  public:
-  virtual ~RecordFailureListener() = default;
   // Called after the failure's error-log entry was written. true: go on with
   // the next record; false: end the scan after this record.
   virtual bool ContinueAfterFailure(const RecordFailure& failure) = 0;
@@ -62,8 +57,9 @@ bool IsLeaderStart(std::string_view head);
 // Hands every record of `file_name` to `handler` and returns how many it
 // handed over (failed ones included); 0 when the file does not exist, cannot
 // be opened or holds no record. When the handler throws, an entry is appended
-// to the error log and `listener` decides whether to go on. Throws when the
-// error log cannot be written or the file cannot be read.
+// to the error log and `listener` decides whether to go on. After each record
+// that did not end the scan, throws RunStopped when `listener` asks to stop.
+// Throws when the error log cannot be written or the file cannot be read.
 int64_t ScanMarcFile(const std::string& file_name,
                      const MarcRecordHandler& handler,
                      RecordFailureListener& listener);

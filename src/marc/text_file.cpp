@@ -54,14 +54,18 @@ int64_t CountLines(const std::string& file_name) {
 }
 
 void ForEachLine(const std::string& file_name,
-                 const std::function<void(const std::string& line)>& visit) {
+                 const std::function<void(const std::string& line)>& visit,
+                 StopPoll& poll) {
   std::unique_ptr<LineReader> reader = LineReader::Open(file_name);
   if (!reader) {
     throw std::system_error(ENOENT, std::generic_category(),
                             "无法读取文件：" + file_name);
   }
   std::string line;
-  while (reader->Next(line)) visit(line);
+  while (reader->Next(line)) {
+    visit(line);
+    StopIfRequested(poll);
+  }
 }
 
 }  // namespace veltrane

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/run_end.h"
+
 namespace veltrane {
 
 // Appends `line` and CR LF to `file_name` (created when missing), in one
@@ -22,10 +24,12 @@ bool FileHasLine(const std::string& file_name, std::string_view line);
 // missing file.
 int64_t CountLines(const std::string& file_name);
 
-// Calls `visit` with every line of the file, in order. Throws
-// std::system_error naming the file when it cannot be opened.
+// Calls `visit` with every line of the file, in order, asking `poll` after
+// each line. Throws std::system_error naming the file when it cannot be
+// opened, RunStopped when `poll` asks to stop.
 void ForEachLine(const std::string& file_name,
-                 const std::function<void(const std::string& line)>& visit);
+                 const std::function<void(const std::string& line)>& visit,
+                 StopPoll& poll);
 
 }  // namespace veltrane
 

@@ -16,6 +16,10 @@ struct Completion {
 // "共" + count + "条".
 std::string RecordCountDetail(int64_t count);
 
+// What a run that the user stopped between records did: "已停止。" and,
+// where the run counted its steps, "已处理N条，共M条" (total < 0: unknown).
+Completion StoppedCompletion(int64_t done, int64_t total);
+
 // For a message box: text, an empty line, the detail.
 std::string CompletionDialogText(const Completion& completion);
 

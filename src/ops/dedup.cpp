@@ -153,8 +153,9 @@ std::variant<InputProblem, DedupResult> RunDedupIsbn(
   result.completion = {"ISBN文件去重完成!", ""};
   StringInterner kept;
   if (IsExistingFile(options.result_file)) {
-    ForEachLine(options.result_file,
-                [&](const std::string& line) { kept.Intern(line); });
+    ForEachLine(
+        options.result_file,
+        [&](const std::string& line) { kept.Intern(line); }, host);
   }
   bool joined_to_last = !EndsWithLineBreak(options.result_file);
 
@@ -176,6 +177,7 @@ std::variant<InputProblem, DedupResult> RunDedupIsbn(
       ++result.appended;
     }
     host.SetProgressPosition(result.entries);
+    StopIfRequested(host);
   }
   out.Close();
   return result;

@@ -30,8 +30,9 @@ void ExtractInMarcOrder(const ExtractOptions& options, OperationHost& host,
                         ExtractResult& result) {
   host.SetProgressTotal(CountMarcRecords(options.supplier_file));
   std::unordered_set<std::string> isbns;
-  ForEachLine(options.isbn_file,
-              [&](const std::string& line) { isbns.insert(line); });
+  ForEachLine(
+      options.isbn_file, [&](const std::string& line) { isbns.insert(line); },
+      host);
 
   AppendFile out(options.output_file);
   FailureTally tally(host);
@@ -54,10 +55,13 @@ void ExtractInIsbnOrder(const ExtractOptions& options, OperationHost& host,
                         ExtractResult& result) {
   std::unordered_map<std::string, std::vector<int64_t>> offsets;
   int64_t lines = 0;
-  ForEachLine(options.isbn_file, [&](const std::string& line) {
-    offsets.try_emplace(line);
-    ++lines;
-  });
+  ForEachLine(
+      options.isbn_file,
+      [&](const std::string& line) {
+        offsets.try_emplace(line);
+        ++lines;
+      },
+      host);
   host.SetProgressTotal(lines);
 
   FailureTally tally(host);
@@ -75,15 +79,18 @@ void ExtractInIsbnOrder(const ExtractOptions& options, OperationHost& host,
   RecordReader supplier(options.supplier_file);
   AppendFile out(options.output_file);
   int64_t position = 0;
-  ForEachLine(options.isbn_file, [&](const std::string& line) {
-    if (auto records = offsets.find(line); records != offsets.end()) {
-      for (int64_t offset : records->second) {
-        out.WriteLine(supplier.ReadAt(offset));
-        ++result.written;
-      }
-    }
-    host.SetProgressPosition(++position);
-  });
+  ForEachLine(
+      options.isbn_file,
+      [&](const std::string& line) {
+        if (auto records = offsets.find(line); records != offsets.end()) {
+          for (int64_t offset : records->second) {
+            out.WriteLine(supplier.ReadAt(offset));
+            ++result.written;
+          }
+        }
+        host.SetProgressPosition(++position);
+      },
+      host);
   out.Close();
 }
 

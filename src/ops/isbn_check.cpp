@@ -40,16 +40,20 @@ std::variant<InputProblem, IsbnCheckResult> RunIsbnCheck(
     return options.isbn_keys ? IsbnMatchKey(line) : line;
   };
   std::unordered_set<std::string> buyer;
-  ForEachLine(options.buyer_file,
-              [&](const std::string& line) { buyer.insert(key(line)); });
+  ForEachLine(
+      options.buyer_file,
+      [&](const std::string& line) { buyer.insert(key(line)); }, host);
 
-  ForEachLine(options.supplier_file, [&](const std::string& line) {
-    const bool held = buyer.contains(key(line));
-    ++(held ? result.common : result.lacking);
-    std::unique_ptr<OutputFile>& out = held ? common : lacks;
-    if (out) out->WriteLine(line);
-    host.SetProgressPosition(++result.supplier_lines);
-  });
+  ForEachLine(
+      options.supplier_file,
+      [&](const std::string& line) {
+        const bool held = buyer.contains(key(line));
+        ++(held ? result.common : result.lacking);
+        std::unique_ptr<OutputFile>& out = held ? common : lacks;
+        if (out) out->WriteLine(line);
+        host.SetProgressPosition(++result.supplier_lines);
+      },
+      host);
   if (lacks) lacks->Commit();
   if (common) common->Commit();
 

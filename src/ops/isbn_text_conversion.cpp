@@ -43,11 +43,14 @@ std::variant<InputProblem, IsbnTextConversionResult> RunIsbnTextConversion(
       std::max<int64_t>(1, ParseInteger(options.start).value_or(1)));
   IsbnTextConversionResult result;
   OutputFile out(options.output_file);
-  ForEachLine(options.source_file, [&](const std::string& line) {
-    out.WriteLine(ConvertLineCode(line, start, options.format, options.range,
-                                  options.force));
-    host.SetProgressPosition(++result.lines);
-  });
+  ForEachLine(
+      options.source_file,
+      [&](const std::string& line) {
+        out.WriteLine(ConvertLineCode(line, start, options.format,
+                                      options.range, options.force));
+        host.SetProgressPosition(++result.lines);
+      },
+      host);
   out.Commit();
   result.completion = {"转换完成!", ""};
   return result;

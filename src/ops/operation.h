@@ -9,7 +9,8 @@
 // progress and record failures to the host, and returns its result. Errors
 // that end a run (an output that cannot be written, say) are thrown as
 // exceptions whose what() is the message to show; outputs are then discarded
-// and files the user had are left as they were.
+// and files the user had are left as they were. A stop between records is
+// the exception RunStopped (util/run_end.h), with the same clean-up.
 #ifndef VELTRANE_OPS_OPERATION_H_
 #define VELTRANE_OPS_OPERATION_H_
 
@@ -35,8 +36,9 @@ class OperationHost : public RecordFailureListener {
   virtual void SetProgressTotal(int64_t total) = 0;
   // Called after each step; the host decides how often to repaint.
   virtual void SetProgressPosition(int64_t position) = 0;
-  // Polled between records by operations that have a stop box.
-  virtual bool StopRequested() { return false; }
+  // StopRequested (StopPoll) is asked between records: by the scanner and
+  // ForEachLine, which then throw RunStopped, and by the operations whose
+  // stop keeps the work done so far (they end as their page describes).
 };
 
 // Forwards record failures to the host and keeps count of them.
@@ -49,6 +51,7 @@ class FailureTally : public RecordFailureListener {
     cancelled_ = cancelled_ || !go_on;
     return go_on;
   }
+  bool StopRequested() override { return host_.StopRequested(); }
   int64_t failed() const { return failed_; }
   bool cancelled() const { return cancelled_; }
 

@@ -107,11 +107,14 @@ class MainWindowTest : public QObject {
   }
 
   void ExitItemClosesTheWindowUnlessAnOperationRuns() {
+    testing::RecordingMessages messages;  // "否" to stopping the run
     TfrmMain window;
     window.show();
     SetIdle(false);  // an operation runs: its page must stay
     testing::ClickNavigationItem(&window, "退出(E&xit)");
     QVERIFY(window.isVisible());
+    QCOMPARE(messages.shown,
+             QStringList{"question: 正在处理，是否停止并退出？"});
     SetIdle(true);
     testing::ClickNavigationItem(&window, "退出(E&xit)");
     QVERIFY(!window.isVisible());

@@ -39,8 +39,8 @@ class SafetyCliTest : public ::testing::Test {
   // the exit status, stderr in `err`.
   int Bash(const std::string& script, std::string* err = nullptr) {
     WriteFile(dir_.Path(".script"), "CLI='" VELTRANE_CLI_PATH "'\n" + script);
-    const std::string command = "cd '" + dir_.Path("") +
-                                "' && timeout 20 bash .script 2>.stderr";
+    const std::string command =
+        "cd '" + dir_.Path("") + "' && timeout 20 bash .script 2>.stderr";
     int raw = std::system(command.c_str());
     if (err != nullptr) *err = ReadFile(dir_.Path(".stderr"));
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -51,17 +51,17 @@ class SafetyCliTest : public ::testing::Test {
 
 TEST_F(SafetyCliTest, OutputNamingAnInputOrTheDatabaseIsRefused) {
   ASSERT_EQ(Run({"buyer", "import", "a.iso", "--db", "v.db"}).status, 0);
-  ASSERT_EQ(Run({"marc-to-sheet", "a.iso", "list.xls", "--field",
-                 "200a=书名", "--field", "010a=ISBN"})
+  ASSERT_EQ(Run({"marc-to-sheet", "a.iso", "list.xls", "--field", "200a=书名",
+                 "--field", "010a=ISBN"})
                 .status,
             0);
-  ASSERT_EQ(Run({"marc-to-sheet", "b.iso", "other.xls", "--field",
-                 "200a=书名", "--field", "010a=ISBN"})
+  ASSERT_EQ(Run({"marc-to-sheet", "b.iso", "other.xls", "--field", "200a=书名",
+                 "--field", "010a=ISBN"})
                 .status,
             0);
   std::filesystem::create_symlink("a.iso", dir_.Path("link.iso"));
-  WriteFile(dir_.Path("two0.iso"), ReadFile(dir_.Path("a.iso")) +
-                                       ReadFile(dir_.Path("b.iso")));
+  WriteFile(dir_.Path("two0.iso"),
+            ReadFile(dir_.Path("a.iso")) + ReadFile(dir_.Path("b.iso")));
   struct Case {
     std::vector<std::string> args;
     std::string kept;  // the file that must stay as it was
@@ -142,22 +142,27 @@ TEST_F(SafetyCliTest, PipesFifosAndFoldersAsInputs) {
   EXPECT_EQ(Bash("$CLI isbn key < ."), 1);
 }
 
-// SIGTERM while the output is being written: the temporary file goes, the
-// file the user had stays.
+// SIGTERM while the output is being written stops the run between records:
+// the temporary file goes, the file the user had stays.
 TEST_F(SafetyCliTest, SignalLeavesNoTemporaryFiles) {
   std::string big;
   for (int i = 0; i < 50000; ++i) big += BookRecord("1", "7-5006-3772-1");
   WriteFile(dir_.Path("big.iso"), big);
+  std::string err;
   const int status = Bash(
       "$CLI isbn-out big.iso prev.txt & pid=$!\n"
       "for i in $(seq 500); do ls prev.txt.tmp* >/dev/null 2>&1 && break; "
       "sleep 0.01; done\n"
-      "kill -TERM $pid; wait $pid");
+      "kill -TERM $pid; wait $pid",
+      &err);
   EXPECT_TRUE(status == 143 || status == 0) << status;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(dir_.Path(""))) {
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"),
-              std::string::npos)
+  // Stopped between records, it says so and how far it got.
+  if (status == 143) {
+    EXPECT_NE(err.find("已停止。已处理"), std::string::npos) << err;
+    EXPECT_NE(err.find("共50000条"), std::string::npos) << err;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path(""))) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
         << entry.path();
   }
   if (status == 143) {

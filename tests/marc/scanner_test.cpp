@@ -189,6 +189,30 @@ TEST(ScannerTest, FatalErrorsEndTheScanInsteadOfBeingLogged) {
   EXPECT_TRUE(host.failed_records.empty());
 }
 
+// A stop asked during a record ends the scan before the next one, unless the
+// handler ended the scan itself (its own stop keeps its work).
+TEST(ScannerTest, StopEndsTheScanBetweenRecords) {
+  TempDir dir;
+  std::string path = dir.Path("in.iso");
+  WriteFile(path, kR1 + kR2 + kR1);
+  for (bool handler_stops : {false, true}) {
+    RecordingHost host;
+    host.stop_at = 1;
+    std::vector<int64_t> seen;
+    auto hand = [&](int64_t rec_no, std::string_view, bool& cont) {
+      seen.push_back(rec_no);
+      host.SetProgressPosition(rec_no);
+      if (handler_stops && host.StopRequested()) cont = false;
+    };
+    if (handler_stops) {
+      EXPECT_EQ(ScanMarcFile(path, hand, host), 1);
+    } else {
+      EXPECT_THROW(ScanMarcFile(path, hand, host), RunStopped);
+    }
+    EXPECT_EQ(seen, std::vector<int64_t>{1});
+  }
+}
+
 TEST(ScannerTest, UnwritableErrorLogEndsTheScan) {
   TempDir dir;
   std::string path = dir.Path("in.iso");

@@ -49,11 +49,34 @@ TEST(TextFileTest, ForEachLineVisitsEveryLineInOrder) {
   TempDir dir;
   WriteFile(dir.Path("f.txt"), "a \r\n\r\nb\nc\rd");
   std::vector<std::string> lines;
-  ForEachLine(dir.Path("f.txt"),
-              [&](const std::string& line) { lines.push_back(line); });
+  StopPoll never;
+  ForEachLine(
+      dir.Path("f.txt"),
+      [&](const std::string& line) { lines.push_back(line); }, never);
   EXPECT_EQ(lines, (std::vector<std::string>{"a ", "", "b", "c", "d"}));
-  EXPECT_THROW(ForEachLine(dir.Path("missing.txt"), [](const std::string&) {}),
+  EXPECT_THROW(ForEachLine(
+                   dir.Path("missing.txt"), [](const std::string&) {}, never),
                std::system_error);
+}
+
+// A stop asked while a line is handled ends the walk before the next line.
+TEST(TextFileTest, ForEachLineStopsBetweenLinesWhenAsked) {
+  TempDir dir;
+  WriteFile(dir.Path("f.txt"), "a\r\nb\r\nc\r\n");
+  struct StopAfterB : StopPoll {
+    bool stop = false;
+    bool StopRequested() override { return stop; }
+  } poll;
+  std::vector<std::string> lines;
+  EXPECT_THROW(ForEachLine(
+                   dir.Path("f.txt"),
+                   [&](const std::string& line) {
+                     lines.push_back(line);
+                     poll.stop = line == "b";
+                   },
+                   poll),
+               RunStopped);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

@@ -51,7 +51,10 @@ class RecordingHost : public OperationHost {
   void SetProgressTotal(int64_t total) override { total_ = total; }
   void SetProgressPosition(int64_t position) override { position_ = position; }
   bool ContinueAfterFailure(const RecordFailure& failure) override;
+  // "停止" once the progress has reached `stop_at` (never when negative).
+  bool StopRequested() override { return stop_at >= 0 && position_ >= stop_at; }
 
+  int64_t stop_at = -1;
   std::vector<bool> answers;            // consumed in order
   std::vector<int64_t> failed_records;  // rec_no of each failure
   int64_t total_ = -1;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/file_dialogs.h"
+#include "app/idle_flag.h"
 #include "app/messages.h"
 #include "app/text_codec.h"
 #include "grid/marc_grid.h"
@@ -61,7 +62,7 @@ IsoViewerPage::IsoViewerPage(const PageContext& context, QWidget* parent)
   find_->setObjectName("edtFind");
   find_->setPlaceholderText(QStringLiteral("ISBN或题名"));
   stop_find_->hide();
-  runner_.SetStopCheck([this] { return stop_requested_; });
+  runner_.SetStopBox(stop_find_);
 
   QPushButton* browse = Button("RzButton64", QStringLiteral("浏览..."));
   auto* file_row = new QHBoxLayout;
@@ -105,8 +106,6 @@ IsoViewerPage::IsoViewerPage(const PageContext& context, QWidget* parent)
   connect(go_to_, &QLineEdit::returnPressed, this, &IsoViewerPage::GoToClick);
   connect(find, &QPushButton::clicked, this, &IsoViewerPage::FindClick);
   connect(find_, &QLineEdit::returnPressed, this, &IsoViewerPage::FindClick);
-  connect(stop_find_, &QPushButton::clicked, this,
-          [this] { stop_requested_ = true; });
 
   grid_->setColumnWidth(3, 302);
   auto* layout = new QVBoxLayout(this);
@@ -182,7 +181,6 @@ void IsoViewerPage::FindClick() {
     return;
   }
   if (total_ == 0 || !IsoFileIndex::FileExists(FileName())) return;
-  stop_requested_ = false;
   stop_find_->show();
   std::optional<int64_t> found;
   runner_.Attempt([&](OperationHost& host) {
@@ -193,7 +191,7 @@ void IsoViewerPage::FindClick() {
     ShowCurrent(host);
   });
   stop_find_->hide();
-  if (!found && !stop_requested_) {
+  if (!found && !IsStopRequested()) {
     Messages().Information(
         this, QStringLiteral("第%1条之后没有找到“%2”。").arg(current_).arg(needle));
   }

@@ -58,7 +58,6 @@ class IsoViewerPage : public QWidget {
   int64_t total_ = 0;
   int64_t current_ = 0;
   bool busy_ = false;
-  bool stop_requested_ = false;
 };
 
 }  // namespace veltrane::app

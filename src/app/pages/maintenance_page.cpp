@@ -14,6 +14,7 @@
 
 #include "app/cursor_table_model.h"
 #include "app/file_dialogs.h"
+#include "app/guarded.h"
 #include "app/key_filters.h"
 #include "app/messages.h"
 #include "app/operation_runner.h"
@@ -79,14 +80,7 @@ MaintenancePage::MaintenancePage(const PageContext& context, QWidget* parent)
   // (after posting the edit at hand).
   auto* refresh = MakeButton("btnRefresh", QStringLiteral("刷新"));
   connect(refresh, &QPushButton::clicked, this, [this] {
-    try {
-      buyer_model_->PostPending();
-      purchase_model_->PostPending();
-    } catch (const std::exception& error) {
-      Messages().Error(this, QString::fromStdString(error.what()));
-      return;
-    }
-    Refresh();
+    if (Guarded(this, [this] { PostPending(); })) Refresh();
   });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(refresh, 0, Qt::AlignRight);
@@ -171,26 +165,19 @@ QWidget* MaintenancePage::MakePurchaseTab() {
 
 void MaintenancePage::Refresh() {
   TMainData* database = context_.data ? context_.data() : nullptr;
-  try {
-    if (!database) {
-      buyer_model_->Show(nullptr);
-      purchase_model_->Show(nullptr);
-      return;
-    }
-    buyer_model_->Show(&database->BuyerTable());
-    purchase_model_->Show(&database->LocaleTable());
-  } catch (const std::exception& error) {
-    Messages().Error(this, QString::fromStdString(error.what()));
-  }
+  Guarded(this, [&] {
+    buyer_model_->Show(database ? &database->BuyerTable() : nullptr);
+    purchase_model_->Show(database ? &database->LocaleTable() : nullptr);
+  });
+}
+
+void MaintenancePage::PostPending() {
+  buyer_model_->PostPending();
+  purchase_model_->PostPending();
 }
 
 void MaintenancePage::hideEvent(QHideEvent* event) {
-  try {
-    buyer_model_->PostPending();
-    purchase_model_->PostPending();
-  } catch (const std::exception& error) {
-    Messages().Error(this, QString::fromStdString(error.what()));
-  }
+  Guarded(this, [this] { PostPending(); });
   QWidget::hideEvent(event);
 }
 
@@ -198,7 +185,7 @@ void MaintenancePage::Change(CursorTableModel* model,
                              const std::function<void(TableCursor&)>& change) {
   TMainData* database = context_.RequireData(this);
   if (!database) return;
-  try {
+  Guarded(this, [&] {
     model->PostPending();
     if (model->cursor()) {
       TMainData::Batch batch(*database);  // one commit, not one per row
@@ -206,9 +193,7 @@ void MaintenancePage::Change(CursorTableModel* model,
       batch.Commit();
     }
     model->Refresh();
-  } catch (const std::exception& error) {
-    Messages().Error(this, QString::fromStdString(error.what()));
-  }
+  });
 }
 
 void MaintenancePage::Clear(bool buyer) {
@@ -220,14 +205,14 @@ void MaintenancePage::Clear(bool buyer) {
   std::string question =
       buyer ? ClearBuyerQuestion(rows) : ClearPurchaseQuestion(rows);
   if (!Messages().Question(this, QString::fromStdString(question))) return;
-  try {
-    std::optional<std::string> done =
-        buyer ? ClearBuyerData(*database) : ClearPurchaseData(*database);
-    model->Refresh();
-    if (done) Messages().Information(this, QString::fromStdString(*done));
-  } catch (const std::exception& error) {
-    Messages().Error(this, QString::fromStdString(error.what()));
+  std::optional<std::string> done;
+  if (!Guarded(this, [&] {
+        done = buyer ? ClearBuyerData(*database) : ClearPurchaseData(*database);
+        model->Refresh();
+      })) {
+    return;
   }
+  if (done) Messages().Information(this, QString::fromStdString(*done));
 }
 
 void MaintenancePage::RzButton51Click() {
@@ -247,46 +232,42 @@ void MaintenancePage::RzButton51Click() {
 
 void MaintenancePage::ExportPurchases(
     const FileDialogSpec& spec,
-    const std::function<void(const std::string&, TMainData&,
-                             OperationRunner&)>& run) {
+    const std::function<void(const std::string&, TMainData&, OperationRunner&)>&
+        run) {
   TMainData* database = context_.RequireData(this);
   if (!database) return;
   if (purchase_model_->rowCount() == 0) {
-    Messages().Information(this, QStringLiteral("现采数据为空，没有可导出的数据。"));
+    Messages().Information(this,
+                           QStringLiteral("现采数据为空，没有可导出的数据。"));
     return;
   }
   std::optional<QString> name = Files().Choose(this, spec);
   if (!name) return;
-  try {
-    purchase_model_->PostPending();
-  } catch (const std::exception& error) {
-    Messages().Error(this, QString::fromStdString(error.what()));
-    return;
-  }
+  if (!Guarded(this, [this] { purchase_model_->PostPending(); })) return;
   OperationRunner runner(this, nullptr, context_.progress_bar);
   run(ToPath(*name), *database, runner);
   purchase_model_->Refresh();
 }
 
 void MaintenancePage::RzButton59Click() {
-  ExportPurchases(dialogs::kSaveIsbnOrMarc, [](const std::string& path,
-                                               TMainData& database,
-                                               OperationRunner& runner) {
-    runner.Run<PurchaseExportResult>([&](OperationHost& host) {
-      return RunPurchaseExport({path, PurchaseLine::kCodeTwoSpacesCopies},
-                               database, host);
-    });
-  });
+  ExportPurchases(
+      dialogs::kSaveIsbnOrMarc, [](const std::string& path, TMainData& database,
+                                   OperationRunner& runner) {
+        runner.Run<PurchaseExportResult>([&](OperationHost& host) {
+          return RunPurchaseExport({path, PurchaseLine::kCodeTwoSpacesCopies},
+                                   database, host);
+        });
+      });
 }
 
 void MaintenancePage::RzButton60Click() {
-  ExportPurchases(dialogs::kSaveSheet, [](const std::string& path,
-                                          TMainData& database,
-                                          OperationRunner& runner) {
-    runner.Run<PurchaseSheetExportResult>([&](OperationHost& host) {
-      return RunPurchaseSheetExport({path}, database, host);
-    });
-  });
+  ExportPurchases(
+      dialogs::kSaveSheet, [](const std::string& path, TMainData& database,
+                              OperationRunner& runner) {
+        runner.Run<PurchaseSheetExportResult>([&](OperationHost& host) {
+          return RunPurchaseSheetExport({path}, database, host);
+        });
+      });
 }
 
 }  // namespace veltrane::app

@@ -19,7 +19,7 @@ class QTabWidget;
 namespace veltrane {
 class TableCursor;
 class TMainData;
-}
+}  // namespace veltrane
 
 namespace veltrane::app {
 
@@ -39,6 +39,9 @@ class MaintenancePage : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // Posts the row edits that are still pending in either grid.
+  void PostPending();
+
   // The names and captions of one table's tab.
   struct TableTab {
     const char* tab;
@@ -64,10 +67,10 @@ class MaintenancePage : public QWidget {
   void RzButton51Click();
   // The purchase exports: only while there are purchases; the save dialog
   // `spec`, pending edits posted, then `run` with the chosen name.
-  void ExportPurchases(const FileDialogSpec& spec,
-                       const std::function<void(const std::string& path,
-                                                TMainData& database,
-                                                OperationRunner& runner)>& run);
+  void ExportPurchases(
+      const FileDialogSpec& spec,
+      const std::function<void(const std::string& path, TMainData& database,
+                               OperationRunner& runner)>& run);
   void RzButton59Click();
   void RzButton60Click();
 

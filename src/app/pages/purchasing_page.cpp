@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/beeper.h"
+#include "app/guarded.h"
 #include "app/messages.h"
 #include "app/page_layout.h"
 #include "app/radio_group.h"
@@ -249,21 +250,11 @@ void PurchasingPage::ShowPanels() {
   Show(jd_answer_, remind_->answer());
 }
 
-bool PurchasingPage::Guarded(const std::function<void()>& scan) {
-  try {
-    scan();
-    return true;
-  } catch (const std::exception& error) {
-    Messages().Error(this, QString::fromStdString(error.what()));
-    return false;
-  }
-}
-
 void PurchasingPage::edtZTCGEnter() {
   if (!Ready()) return;
   ReadSettings();
   std::optional<ScanEffect> effect;
-  if (!Guarded([&] {
+  if (!Guarded(this, [&] {
         effect = confirm_->PurchaseScan(ToGbk(zt_buy_.edit->text()));
       })) {
     return;
@@ -278,7 +269,7 @@ void PurchasingPage::edtZTCGEnter() {
 
 void PurchasingPage::edtZTQREnter() {
   if (!Ready()) return;
-  Guarded([&] {
+  Guarded(this, [&] {
     confirm_->ConfirmQuantity(zt_quantity_->text().toStdString(),
                               ToGbk(zt_buy_.edit->text()));
   });
@@ -315,7 +306,7 @@ void PurchasingPage::RunScan(
   if (!Ready()) return;
   ReadSettings();
   std::optional<ScanEffect> effect;
-  Guarded([&] { effect = scan(ToGbk(field.edit->text())); });
+  Guarded(this, [&] { effect = scan(ToGbk(field.edit->text())); });
   if (effect) Apply(field, *effect);
   field.edit->selectAll();
 }

@@ -97,7 +97,7 @@ SheetCheckPage::SheetCheckPage(const PageContext& context, QWidget* parent)
   layout->addLayout(start_row);
   connect(start_, &QPushButton::clicked, this, &SheetCheckPage::RzButton47Click);
   runner_.MapInput("result_file", result_file_);
-  runner_.SetStopCheck([this] { return abort_->isChecked(); });
+  runner_.SetStopBox(abort_);
 }
 
 QWidget* SheetCheckPage::MakeSide(const QString& caption, const char* edit_name,

@@ -80,7 +80,7 @@ SheetToMarcPage::SheetToMarcPage(const PageContext& context, QWidget* parent)
   connect(start_, &QPushButton::clicked, this, &SheetToMarcPage::RzButton26Click);
   runner_.MapInput("sheet_file", sheet_file_);
   runner_.MapInput("marc_file", marc_file_);
-  runner_.SetStopCheck([this] { return stop_->isChecked(); });
+  runner_.SetStopBox(stop_);
 }
 
 void SheetToMarcPage::RzButton25Click() {
