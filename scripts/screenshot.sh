@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes docs/screenshot.png: the program in a real window on a virtual
-# display (Xvfb) with the CJK fonts installed by install-deps.sh, showing
-# its home page.
+# 1280x900 display (Xvfb) with the CJK fonts installed by install-deps.sh,
+# showing its home page at the size a first start chooses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,12 +12,13 @@ bash scripts/build.sh
 mkdir -p docs
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-xvfb-run -a -s "-screen 0 800x640x24" bash -c "
+xvfb-run -a -s "-screen 0 1280x900x24" bash -c "
   cd '$work'
+  export XDG_CONFIG_HOME='$work/config'  # not the user's saved window size
   '$PWD/build/src/app/veltrane' &
   app=\$!
   sleep 3
-  import -window root -crop 779x600+0+0 '$PWD/docs/screenshot.png'
+  import -window 'Veltrane V3.2' '$PWD/docs/screenshot.png'
   kill \$app
 "
 echo "docs/screenshot.png"

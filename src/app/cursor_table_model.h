@@ -33,6 +33,7 @@ class CursorTableModel : public QAbstractTableModel {
   void PostPending();
 
   TableCursor* cursor() const { return cursor_; }
+  std::span<const GridColumn> columns() const { return columns_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

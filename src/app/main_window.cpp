@@ -20,6 +20,7 @@
 #include "app/pages/unavailable_page.h"
 #include "app/settings.h"
 #include "app/text_codec.h"
+#include "app/window_geometry.h"
 #include "db/main_data.h"
 
 namespace veltrane::app {
@@ -49,10 +50,8 @@ TfrmMain::TfrmMain(QWidget* parent)
       institution_panel_(StatusPanel(0)) {
   setObjectName("frmMain");
   setWindowTitle(QStringLiteral("Veltrane V3.2"));
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                 Qt::CustomizeWindowHint);
-  setFixedSize(779, 600);
+  setMinimumSize(779, 600);
+  KeepWindowGeometry(this);
 
   notebook_->setObjectName("Notebook1");
   auto* central = new QWidget;

@@ -1,5 +1,6 @@
 #include "app/page_layout.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,13 +10,46 @@
 #include <QVBoxLayout>
 
 namespace veltrane::app {
+namespace {
+
+// Puts the cursor of a path box back at the end when an edit is over: a
+// line edit scrolls to show its cursor, and setText() (a dialog's answer)
+// already leaves it at the end.
+class PathEnd : public QObject {
+ public:
+  explicit PathEnd(QLineEdit* edit) : QObject(edit), edit_(edit) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    // A context menu or another window takes the focus in the middle of
+    // an edit; the edit goes on when the focus comes back.
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason != Qt::PopupFocusReason &&
+          reason != Qt::ActiveWindowFocusReason) {
+        edit_->end(false);
+      }
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* edit_;
+};
+
+}  // namespace
+
+QLineEdit* MakePathEdit(const QString& name) {
+  auto* edit = new QLineEdit;
+  edit->setObjectName(name);
+  edit->installEventFilter(new PathEnd(edit));
+  return edit;
+}
 
 QLineEdit* AddFileRow(QGridLayout* grid, int row, const QString& label,
                       const QString& edit_name, const QString& button_name,
                       const QString& button_caption,
                       const FileDialogSpec& spec) {
-  auto* edit = new QLineEdit;
-  edit->setObjectName(edit_name);
+  QLineEdit* edit = MakePathEdit(edit_name);
   auto* button = new QPushButton(button_caption);
   button->setObjectName(button_name);
   ConnectBrowse(button, edit, spec);
@@ -38,6 +72,13 @@ QGroupBox* MakeHelpBox(const QString& memo_name, const QString& text) {
   layout->addWidget(memo);
   box->setMaximumHeight(150);
   return box;
+}
+
+void HideInPlace(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+  widget->hide();
 }
 
 QPushButton* MakeButton(const QString& name, const QString& caption) {

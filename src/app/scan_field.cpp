@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/page_layout.h"
+
 namespace veltrane::app {
 namespace {
 
@@ -72,7 +74,7 @@ ScanField MakeScanField(const QString& edit_name, const QString& label_name,
   field.edit->setObjectName(edit_name);
   field.invalid->setObjectName(label_name);
   field.invalid->setStyleSheet("color: red;");
-  field.invalid->hide();
+  HideInPlace(field.invalid);  // the field never changes width
   field.edit->installEventFilter(
       new ScanKeys(field.edit, field.invalid, std::move(on_enter)));
   return field;

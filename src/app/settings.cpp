@@ -11,6 +11,7 @@ constexpr char kInstitutionKey[] = "institution/name";
 const QString kLabelLayoutGroup = QStringLiteral("labels/");
 constexpr char kDatabaseServerKey[] = "database/server";
 constexpr char kDatabaseUriKey[] = "database/uri";
+constexpr char kWindowGeometryKey[] = "window/geometry";
 }  // namespace
 
 QString InstitutionName() {
@@ -58,6 +59,16 @@ void SaveDatabaseChoice(const DatabaseChoice& choice) {
   settings.setValue(kDatabaseUriKey,
                     QString::fromStdString(UriWithoutPassword(
                         choice.uri.trimmed().toStdString())));
+  settings.sync();
+}
+
+QByteArray SavedWindowGeometry() {
+  return QSettings().value(kWindowGeometryKey).toByteArray();
+}
+
+void SaveWindowGeometry(const QByteArray& geometry) {
+  QSettings settings;
+  settings.setValue(kWindowGeometryKey, geometry);
   settings.sync();
 }
 

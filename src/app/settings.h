@@ -2,6 +2,7 @@
 #ifndef VELTRANE_APP_SETTINGS_H_
 #define VELTRANE_APP_SETTINGS_H_
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 
@@ -27,6 +28,11 @@ struct DatabaseChoice {
 };
 DatabaseChoice SavedDatabaseChoice();
 void SaveDatabaseChoice(const DatabaseChoice& choice);
+
+// The main window's size, position and maximised state as
+// QWidget::saveGeometry() gives them; empty when never saved.
+QByteArray SavedWindowGeometry();
+void SaveWindowGeometry(const QByteArray& geometry);
 
 // The database the program opens at start: the environment variable
 // VELTRANE_DB when it is set, else the saved choice.

@@ -71,7 +71,7 @@ class BatchModifyPageTest : public QObject {
 
   void TableEditorsFollowTheRow() {
     QCOMPARE(Table()->rowCount(), 7);
-    QCOMPARE(Table()->columnWidth(3), 197);
+    QVERIFY(Table()->columnWidth(3) >= 197);  // it takes the spare width
     auto* operation = qobject_cast<QComboBox*>(Editor(0, 1));
     QVERIFY(operation);
     QVERIFY(!operation->isEditable());

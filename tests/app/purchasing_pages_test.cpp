@@ -10,10 +10,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <utility>
+#include <vector>
 
 #include "app/app_setup.h"
 #include "app/beeper.h"
 #include "app/main_window.h"
+#include "app/pages/purchasing_page.h"
 #include "db/main_data.h"
 #include "gui_test_support.h"
 #include "support/test_support.h"
@@ -129,6 +132,49 @@ class PurchasingPagesTest : public QObject {
     QCOMPARE(Text("pnlZT1"),
              QStringLiteral("剔除 ISBN[ 7-5006-3772-1 ] 的采购数据成功"));
     QCOMPARE(Data().PurchasedCopies("7-5006-3772-1"), 0);
+  }
+
+  void AnswersShowWithoutMovingAnything_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("scans");
+    // An invalid code (its red label), then a held book with a long title.
+    const QStringList scans{"7500637722", "9787500637748"};
+    QTest::newRow("confirmation") << 0 << scans;
+    QTest::newRow("continuous") << 1 << scans;
+    QTest::newRow("simple reminder") << 2 << scans;
+  }
+
+  void AnswersShowWithoutMovingAnything() {
+    QFETCH(int, tab);
+    QFETCH(QStringList, scans);
+    Data().AppendBuyerRow(
+        std::string(40, 'T') + " a title far wider than the page can show",
+        "7-5006-3774-8", 1, testing::BookRecord("2", "7-5006-3774-8"));
+    testing::ClickNavigationItem(window_.get(), "现场采购");
+    Find<QTabWidget>("RzPageControl2")->setCurrentIndex(tab);
+    auto* page = window_->findChild<PurchasingPage*>();
+    auto place = [this](QWidget* widget) {
+      return QRect(widget->mapTo(window_.get(), QPoint()), widget->size());
+    };
+    auto places = [&] {
+      QApplication::processEvents();  // the layouts settle
+      std::vector<std::pair<QWidget*, QRect>> shown;
+      for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (widget->isVisible()) shown.emplace_back(widget, place(widget));
+      }
+      return shown;
+    };
+    const QSize window_size = window_->size();
+    const auto before = places();
+    for (const QString& code : scans) {
+      Scan(code);
+      places();
+      for (const auto& [widget, where] : before) {
+        QCOMPARE(place(widget), where);
+      }
+      QCOMPARE(window_->size(), window_size);
+    }
+    QVERIFY(places().size() > before.size());  // the answer is up
   }
 
   void ContinuousTabBuysUpToTheTargetAndExports() {

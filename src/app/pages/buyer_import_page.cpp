@@ -47,8 +47,7 @@ BuyerImportPage::BuyerImportPage(const PageContext& context, QWidget* parent)
       export_runner_(this, export_, export_bar_, export_total_) {
   auto* input = new QGroupBox(QStringLiteral("导入："));
   auto* input_grid = new QGridLayout(input);
-  marc_file_ = new QLineEdit;
-  marc_file_->setObjectName("edtFileName_Pn1_MARC");
+  marc_file_ = MakePathEdit("edtFileName_Pn1_MARC");
   auto* browse = new QPushButton(QStringLiteral("浏览..."));
   browse->setObjectName("btnPn1_Brow");
   input_grid->addWidget(new QLabel(QStringLiteral("采购方MARC")), 0, 0);

@@ -58,8 +58,7 @@ QWidget* IsbnConvertPage::MakeSheetPart() {
   auto* box = new QGroupBox(QStringLiteral("对EXCEL文件的ISBN列进行格式转换："));
   auto* grid = new QGridLayout(box);
   grid->addWidget(new QLabel(QStringLiteral("请选择EXCEL文件：")), 0, 0);
-  sheet_file_ = new QLineEdit;
-  sheet_file_->setObjectName("RzEdit43");
+  sheet_file_ = MakePathEdit("RzEdit43");
   auto* open = MakeButton("RzButton73", QStringLiteral("浏览..."));
   grid->addWidget(sheet_file_, 0, 1);
   grid->addWidget(open, 0, 2);

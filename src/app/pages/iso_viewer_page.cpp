@@ -13,6 +13,7 @@
 #include "app/file_dialogs.h"
 #include "app/idle_flag.h"
 #include "app/messages.h"
+#include "app/page_layout.h"
 #include "app/text_codec.h"
 #include "grid/marc_grid.h"
 
@@ -46,14 +47,13 @@ class Guard {
 
 IsoViewerPage::IsoViewerPage(const PageContext& context, QWidget* parent)
     : QWidget(parent),
-      file_(new QLineEdit),
+      file_(MakePathEdit("RzEdit45")),
       position_(new QLabel(QStringLiteral("记录：0/0"))),
       grid_(new grid::TMarcGrid),
       go_to_(new QLineEdit),
       find_(new QLineEdit),
       stop_find_(Button("btnStopFind", QStringLiteral("停止"))),
       runner_(this, nullptr, context.progress_bar) {
-  file_->setObjectName("RzEdit45");
   position_->setObjectName("RzLabel74");
   grid_->setObjectName("MarcGrid1");
   go_to_->setObjectName("edtGoTo");

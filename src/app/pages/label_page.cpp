@@ -14,6 +14,7 @@
 #include "app/file_dialogs.h"
 #include "app/label_list_model.h"
 #include "app/label_preview.h"
+#include "app/page_layout.h"
 #include "app/text_codec.h"
 #include "ops/label_list.h"
 
@@ -30,7 +31,7 @@ T* Named(T* widget, const char* name) {
 
 LabelPage::LabelPage(const PageContext& context, QWidget* parent)
     : QWidget(parent),
-      file_(Named(new QLineEdit, "RzEdit47")),
+      file_(MakePathEdit("RzEdit47")),
       browse_(Named(new QPushButton(QStringLiteral("浏览...")), "RzButton80")),
       status_(Named(new QLabel, "Label1")),
       per_copy_(

@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <span>
+#include <string_view>
 
 #include "app/cursor_table_model.h"
 #include "app/file_dialogs.h"
@@ -27,6 +29,24 @@
 namespace veltrane::app {
 namespace {
 
+// A hyphenated 13-digit ISBN, the widest code the grids show.
+const QString kWidestIsbn = QStringLiteral("978-7-5006-3772-1");
+
+// The title column takes the width the grid has to spare (the last column
+// in a grid without titles); an ISBN column shows a whole ISBN.
+void SizeColumns(QTableView* grid, std::span<const GridColumn> columns) {
+  int spare = static_cast<int>(columns.size()) - 1;
+  for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+    const std::string_view column = columns[static_cast<size_t>(i)].column;
+    if (column == "title") spare = i;
+    if (column == "isbn") {
+      grid->setColumnWidth(
+          i, grid->fontMetrics().horizontalAdvance(kWidestIsbn + "MM"));
+    }
+  }
+  grid->horizontalHeader()->setSectionResizeMode(spare, QHeaderView::Stretch);
+}
+
 QTableView* Grid(const char* name, CursorTableModel* model) {
   auto* grid = new QTableView;
   grid->setObjectName(name);
@@ -34,7 +54,7 @@ QTableView* Grid(const char* name, CursorTableModel* model) {
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->verticalHeader()->hide();
-  grid->horizontalHeader()->setStretchLastSection(true);
+  SizeColumns(grid, model->columns());
   QObject::connect(grid->selectionModel(),
                    &QItemSelectionModel::currentRowChanged, model,
                    [model](const QModelIndex& now, const QModelIndex& before) {

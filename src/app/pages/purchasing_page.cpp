@@ -23,16 +23,19 @@
 namespace veltrane::app {
 namespace {
 
-// A result panel: yellow on the caption colour, hidden until a scan.
+// A result panel: yellow on the caption colour, hidden until a scan. Its
+// room is kept while hidden, and a long answer is cut rather than widening
+// the page.
 QLabel* ResultPanel(const char* name, Qt::Alignment alignment) {
   auto* panel = new QLabel;
   panel->setObjectName(name);
   panel->setAlignment(alignment | Qt::AlignVCenter);
   panel->setMinimumHeight(28);
+  panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   panel->setStyleSheet(
       "background: #0a246a; color: #ffff00; font-weight: bold; padding: 2px "
       "6px;");
-  panel->hide();
+  HideInPlace(panel);
   return panel;
 }
 
@@ -147,7 +150,7 @@ QWidget* PurchasingPage::MakeConfirmTab() {
   quantity_row->addWidget(zt_quantity_);
   quantity_row->addWidget(new QLabel(QStringLiteral("本。")));
   quantity_row->addStretch();
-  zt_quantity_box_->hide();
+  HideInPlace(zt_quantity_box_);
 
   auto* grid = new QGridLayout(tab);
   AddScanRow(grid, 0, QStringLiteral("采购ISBN/ISSN"), zt_buy_);
@@ -171,8 +174,8 @@ QWidget* PurchasingPage::MakeContinuousTab() {
   AddScanRow(grid, 0, QStringLiteral("采购ISBN/ISSN"), lx_buy_);
   AddScanRow(grid, 1, QStringLiteral("剔除ISBN/ISSN"), lx_remove_);
   auto* result_row = new QHBoxLayout;
-  result_row->addWidget(lx_last_code_);
-  result_row->addWidget(lx_result_, 1);
+  result_row->addWidget(lx_last_code_, 1);
+  result_row->addWidget(lx_result_, 2);
   grid->addLayout(result_row, 2, 0, 1, 3);
   grid->setRowStretch(3, 1);
   return tab;

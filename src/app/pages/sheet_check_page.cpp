@@ -109,8 +109,7 @@ QWidget* SheetCheckPage::MakeSide(const QString& caption, const char* edit_name,
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->addWidget(new QLabel(caption), 0, 0, 1, 2);
-  edit = new QLineEdit;
-  edit->setObjectName(edit_name);
+  edit = MakePathEdit(edit_name);
   auto* open = MakeButton(button_name, QStringLiteral("打开..."));
   grid->addWidget(edit, 1, 0);
   grid->addWidget(open, 1, 1);

@@ -25,8 +25,7 @@ SheetToMarcPage::SheetToMarcPage(const PageContext& context, QWidget* parent)
       runner_(this, start_, context.progress_bar) {
   auto* open_row = new QHBoxLayout;
   open_row->addWidget(new QLabel(QStringLiteral("EXCEL文件：")));
-  sheet_file_ = new QLineEdit;
-  sheet_file_->setObjectName("RzEdit23");
+  sheet_file_ = MakePathEdit("RzEdit23");
   auto* open = MakeButton("RzButton25", QStringLiteral("打开..."));
   open_row->addWidget(sheet_file_);
   open_row->addWidget(open);

@@ -24,8 +24,7 @@ SplitPage::SplitPage(const PageContext& context, QWidget* parent)
       runner_(this, start_, context.progress_bar) {
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(QStringLiteral("要分割的MARC文件：")), 0, 0);
-  marc_file_ = new QLineEdit;
-  marc_file_->setObjectName("RzEdit39");
+  marc_file_ = MakePathEdit("RzEdit39");
   grid->addWidget(marc_file_, 0, 1);
   auto* browse = new QPushButton(QStringLiteral("浏览..."));
   browse->setObjectName("RzButton68");
@@ -65,8 +64,7 @@ SplitPage::SplitPage(const PageContext& context, QWidget* parent)
 
   grid->addWidget(new QLabel(QStringLiteral("请指定分割后的存放文件名：")), 3,
                   0);
-  output_name_ = new QLineEdit;
-  output_name_->setObjectName("RzEdit41");
+  output_name_ = MakePathEdit("RzEdit41");
   output_name_->setEnabled(false);
   grid->addWidget(output_name_, 3, 1);
   save_ = new QPushButton(QStringLiteral("存为..."));
