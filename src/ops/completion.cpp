@@ -6,6 +6,22 @@ std::string RecordCountDetail(int64_t count) {
   return "共" + std::to_string(count) + "条";
 }
 
+std::string RunCountsDetail(const std::vector<RunCount>& counts,
+                            int64_t failed) {
+  std::string detail;
+  auto add = [&](const std::string& label, int64_t count) {
+    if (!detail.empty()) detail += "，";
+    detail += label + std::to_string(count) + "条";
+  };
+  for (const RunCount& count : counts) add(count.label, count.count);
+  if (failed > 0) add("出错", failed);
+  return detail;
+}
+
+Completion CancelledCompletion(std::string counts) {
+  return {"处理已取消。", std::move(counts)};
+}
+
 std::string CompletionDialogText(const Completion& completion) {
   if (completion.detail.empty()) return completion.text;
   return completion.text + "\n\n" + completion.detail;
