@@ -37,7 +37,7 @@ const std::vector<PageRow>& PageTable() {
        QStringLiteral("导入采购方MARC数据"),
        QStringLiteral("导入采购方（图书馆）MARC数据"),
        Make<BuyerImportPage>(),
-       {}},
+       OnShown<BuyerImportPage, &BuyerImportPage::ShowRowCount>()},
       {&kPurchasing,
        QStringLiteral("现场采购"),
        QStringLiteral("边扫ISBN，边确认是否采购。"),

@@ -1,8 +1,8 @@
 #include "app/settings.h"
 
 #include <QSettings>
-#include <cstdlib>
 
+#include "db/database_name.h"
 #include "db/pg_connection.h"
 
 namespace veltrane::app {
@@ -56,9 +56,8 @@ DatabaseChoice SavedDatabaseChoice() {
 void SaveDatabaseChoice(const DatabaseChoice& choice) {
   QSettings settings;
   settings.setValue(kDatabaseServerKey, choice.server);
-  settings.setValue(kDatabaseUriKey,
-                    QString::fromStdString(UriWithoutPassword(
-                        choice.uri.trimmed().toStdString())));
+  settings.setValue(kDatabaseUriKey, QString::fromStdString(UriWithoutPassword(
+                                         choice.uri.trimmed().toStdString())));
   settings.sync();
 }
 
@@ -73,12 +72,11 @@ void SaveWindowGeometry(const QByteArray& geometry) {
 }
 
 std::string DatabaseToOpen() {
-  const char* from_environment = std::getenv("VELTRANE_DB");
-  if (from_environment != nullptr && *from_environment != '\0') {
-    return from_environment;
+  if (std::optional<std::string> named = DatabaseFromEnvironment()) {
+    return *named;
   }
   const DatabaseChoice choice = SavedDatabaseChoice();
-  return choice.server ? choice.uri.toStdString() : "veldata.db";
+  return choice.server ? choice.uri.toStdString() : kDefaultDatabaseFile;
 }
 
 }  // namespace veltrane::app

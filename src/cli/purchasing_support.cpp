@@ -1,10 +1,10 @@
 #include "cli/purchasing_support.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "cli/outcome.h"
 #include "cli/std_streams.h"
+#include "db/database_name.h"
 #include "ops/purchase_data.h"
 #include "util/encoding.h"
 #include "util/text.h"
@@ -12,11 +12,7 @@
 namespace veltrane::cli {
 
 std::unique_ptr<TMainData> OpenDatabase(const ParsedArgs& args) {
-  const char* from_environment = std::getenv("VELTRANE_DB");
-  const std::string path = args.Value("--db").value_or(
-      from_environment != nullptr && *from_environment != '\0'
-          ? from_environment
-          : "veldata.db");
+  const std::string path = args.Value("--db").value_or(DefaultDatabase());
   if (std::optional<std::string> problem = DatabaseNameProblem(path)) {
     throw InputProblemError(*problem);
   }

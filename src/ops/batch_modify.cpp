@@ -118,7 +118,7 @@ std::variant<InputProblem, BatchModifyResult> RunBatchModify(
   bool first_range = true;
   const std::vector<ActiveRule> rules = ActiveRules(options.rules);
   FailureTally failures(host);
-  ScanMarcFile(
+  const int64_t read = ScanMarcFile(
       options.marc_file,
       [&](int64_t rec_no, std::string_view text, bool&) {
         TMarcRecord record = TMarcRecord::Create(text);
@@ -136,7 +136,11 @@ std::variant<InputProblem, BatchModifyResult> RunBatchModify(
   out.Commit();
   result.failed = failures.failed();
   result.cancelled = failures.cancelled();
-  result.completion = {"MARC文件批量修改完成!",
+  result.completion =
+      result.cancelled
+          ? CancelledCompletion(RunCountsDetail(
+                {{"读入", read}, {"写入", result.written}}, result.failed))
+          : Completion{"MARC文件批量修改完成!",
                        RecordCountDetail(result.records)};
   return result;
 }

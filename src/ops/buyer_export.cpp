@@ -32,7 +32,10 @@ BuyerExportResult ExportFromMarcFile(const std::string& marc_file,
   result.lines = written.lines;
   result.failed = written.failed;
   result.cancelled = written.cancelled;
-  result.completion = {"ISBN导出完成。", RecordCountDetail(result.lines)};
+  result.completion =
+      written.cancelled
+          ? CancelledCompletion(written.CountsDetail())
+          : Completion{"ISBN导出完成。", RecordCountDetail(result.lines)};
   return result;
 }
 

@@ -43,7 +43,8 @@ std::variant<InputProblem, BuyerImportPlan> PlanBuyerImport(
     const BuyerImportOptions& options, TMainData& data) {
   if (auto problem = CheckImport(options)) return *problem;
   const int64_t records = CountMarcRecords(options.marc_file);
-  if (records == 0) return InputProblem{"原始MARC文件为空！", "marc_file", false};
+  if (records == 0)
+    return InputProblem{"原始MARC文件为空！", "marc_file", false};
   data.BuyerTable().Reopen();
   return BuyerImportPlan{data.BuyerTable().RecordCount(), records};
 }
@@ -95,8 +96,13 @@ std::variant<InputProblem, BuyerImportResult> RunBuyerImport(
 
   result.failed = tally.failed();
   result.cancelled = tally.cancelled() || stopped;
-  result.completion = {stopped ? "导入已停止。" : "导入完成。",
-                       RecordCountDetail(result.imported)};
+  if (tally.cancelled()) {
+    result.completion = CancelledCompletion(RunCountsDetail(
+        {{"读入", result.records}, {"导入", result.imported}}, result.failed));
+  } else {
+    result.completion = {stopped ? "导入已停止。" : "导入完成。",
+                         RecordCountDetail(result.imported)};
+  }
   return result;
 }
 

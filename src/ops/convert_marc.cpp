@@ -24,7 +24,7 @@ std::variant<InputProblem, ConvertMarcResult> RunConvertMarc(
   host.SetProgressTotal(result.records);
   OutputFile out(options.output_file);
   FailureTally tally(host);
-  ScanMarcFile(
+  const int64_t read = ScanMarcFile(
       options.marc_file,
       [&](int64_t rec_no, std::string_view text, bool&) {
         host.SetProgressPosition(rec_no);
@@ -35,7 +35,11 @@ std::variant<InputProblem, ConvertMarcResult> RunConvertMarc(
   out.Commit();
   result.failed = tally.failed();
   result.cancelled = tally.cancelled();
-  result.completion = {"MARC文件编码转换完成。",
+  result.completion =
+      result.cancelled
+          ? CancelledCompletion(RunCountsDetail(
+                {{"读入", read}, {"写入", result.written}}, result.failed))
+          : Completion{"MARC文件编码转换完成。",
                        RecordCountDetail(result.written)};
   return result;
 }

@@ -87,6 +87,10 @@ bool EndsWithLineBreak(const std::string& path) {
 
 }  // namespace
 
+std::string DedupResult::CountsDetail() const {
+  return RunCountsDetail({{"读入", entries}, {"写入", appended}}, failed);
+}
+
 std::variant<InputProblem, DedupResult> RunDedupMarc(
     const DedupMarcOptions& options, OperationHost& host) {
   const std::string fields = options.rule == MatchRule::ListedFields
@@ -97,13 +101,13 @@ std::variant<InputProblem, DedupResult> RunDedupMarc(
   }
 
   DedupResult result;
-  result.completion = {"MARC文件去重完成!", ""};
   FailureTally failures(host);
   BuyerIndex index(options.rule, fields, options.threshold, options.isbn_keys);
   KeptRecords kept(options.marc_file);
   if (!kept.AddResultFile(options.result_file, index, failures)) {
     result.failed = failures.failed();
     result.cancelled = true;
+    result.completion = CancelledCompletion(result.CountsDetail());
     return result;
   }
 
@@ -133,6 +137,9 @@ std::variant<InputProblem, DedupResult> RunDedupMarc(
   out.Close();
   result.failed = failures.failed();
   result.cancelled = failures.cancelled();
+  result.completion =
+      result.cancelled ? CancelledCompletion(result.CountsDetail())
+                       : Completion{"MARC文件去重完成!", result.CountsDetail()};
   return result;
 }
 
@@ -150,7 +157,6 @@ std::variant<InputProblem, DedupResult> RunDedupIsbn(
   }
 
   DedupResult result;
-  result.completion = {"ISBN文件去重完成!", ""};
   StringInterner kept;
   if (IsExistingFile(options.result_file)) {
     ForEachLine(
@@ -180,6 +186,7 @@ std::variant<InputProblem, DedupResult> RunDedupIsbn(
     StopIfRequested(host);
   }
   out.Close();
+  result.completion = {"ISBN文件去重完成!", result.CountsDetail()};
   return result;
 }
 

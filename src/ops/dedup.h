@@ -35,7 +35,10 @@ struct DedupResult {
   int64_t appended = 0;  // written to the result file
   int64_t failed = 0;
   bool cancelled = false;
-  Completion completion;
+  Completion completion;  // the entries read and appended
+
+  // "读入N条，写入N条" and the failures.
+  std::string CountsDetail() const;
 };
 
 // Checks, in order: the MARC file exists ("请指定原始MARC文件。"); under

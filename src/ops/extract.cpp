@@ -36,7 +36,7 @@ void ExtractInMarcOrder(const ExtractOptions& options, OperationHost& host,
 
   AppendFile out(options.output_file);
   FailureTally tally(host);
-  ScanMarcFile(
+  result.read = ScanMarcFile(
       options.supplier_file,
       [&](int64_t rec_no, std::string_view text, bool&) {
         if (isbns.contains(IsbnOf(text))) {
@@ -65,7 +65,7 @@ void ExtractInIsbnOrder(const ExtractOptions& options, OperationHost& host,
   host.SetProgressTotal(lines);
 
   FailureTally tally(host);
-  ScanMarcFileAt(
+  result.read = ScanMarcFileAt(
       options.supplier_file,
       [&](int64_t, std::string_view text, int64_t offset, bool&) {
         auto wanted = offsets.find(IsbnOf(text));
@@ -120,7 +120,11 @@ std::variant<InputProblem, ExtractResult> RunExtract(
   } else {
     ExtractInMarcOrder(options, host, result);
   }
-  result.completion = {"供应商MARC数据输出完成。", ""};
+  const std::string detail = RunCountsDetail(
+      {{"读入", result.read}, {"输出", result.written}}, result.failed);
+  result.completion = result.cancelled
+                          ? CancelledCompletion(detail)
+                          : Completion{"供应商MARC数据输出完成。", detail};
   return result;
 }
 

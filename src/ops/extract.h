@@ -24,10 +24,11 @@ struct ExtractOptions {
 };
 
 struct ExtractResult {
+  int64_t read = 0;  // supplier records handed over by the scan
   int64_t written = 0;
   int64_t failed = 0;
   bool cancelled = false;
-  Completion completion;  // no counts
+  Completion completion;  // the records read and written
 };
 
 // Checks: the supplier file ("请指定供应商MARC数据文件"), the ISBN file

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "isbn/convert.h"
 #include "marc/text_file.h"
@@ -57,7 +58,11 @@ std::variant<InputProblem, IsbnCheckResult> RunIsbnCheck(
   if (lacks) lacks->Commit();
   if (common) common->Commit();
 
-  result.completion = {"利用双方ISBN文件自动匹配查重完成!", ""};
+  std::vector<RunCount> counts{{"读入", result.supplier_lines}};
+  if (lacks) counts.push_back({"采购方没有", result.lacking});
+  if (common) counts.push_back({"双方都有", result.common});
+  result.completion = {"利用双方ISBN文件自动匹配查重完成!",
+                       RunCountsDetail(counts, result.failed)};
   return result;
 }
 

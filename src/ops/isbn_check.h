@@ -26,8 +26,9 @@ struct IsbnCheckResult {
   int64_t supplier_lines = 0;
   int64_t lacking = 0;
   int64_t common = 0;
-  int64_t failed = 0;     // always 0: lines cannot fail
-  Completion completion;  // "利用双方ISBN文件自动匹配查重完成!"
+  int64_t failed = 0;  // always 0: lines cannot fail
+  Completion completion;  // "利用双方ISBN文件自动匹配查重完成!" with the
+                          // lines read and written to each output
 };
 
 // Checks: the buyer file ("请指定采购方ISBN文件。", input "buyer_file",

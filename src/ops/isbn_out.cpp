@@ -13,7 +13,7 @@ RecordIsbns WriteRecordIsbns(const std::string& marc_file, bool strip_hyphens,
   written.records = CountMarcRecords(marc_file);
   host.SetProgressTotal(written.records);
   FailureTally tally(host);
-  ScanMarcFile(
+  written.read = ScanMarcFile(
       marc_file,
       [&](int64_t rec_no, std::string_view text, bool&) {
         std::string isbn = TMarcRecord::Create(text).GetValue("010a");
@@ -25,6 +25,10 @@ RecordIsbns WriteRecordIsbns(const std::string& marc_file, bool strip_hyphens,
   written.failed = tally.failed();
   written.cancelled = tally.cancelled();
   return written;
+}
+
+std::string RecordIsbns::CountsDetail() const {
+  return RunCountsDetail({{"读入", read}, {"写入", lines}}, failed);
 }
 
 std::variant<InputProblem, IsbnOutResult> RunIsbnOut(
@@ -47,9 +51,14 @@ std::variant<InputProblem, IsbnOutResult> RunIsbnOut(
 
   IsbnOutResult result;
   result.records = written.records;
+  result.read = written.read;
+  result.lines = written.lines;
   result.failed = written.failed;
   result.cancelled = written.cancelled;
-  result.completion = {"ISBN输出完成。", RecordCountDetail(result.records)};
+  result.completion =
+      written.cancelled
+          ? CancelledCompletion(written.CountsDetail())
+          : Completion{"ISBN输出完成。", RecordCountDetail(result.records)};
   return result;
 }
 

@@ -21,9 +21,12 @@ struct IsbnOutOptions {
 
 struct IsbnOutResult {
   int64_t records = 0;  // records in the file (the counting scan)
+  int64_t read = 0;     // records handed over (fewer after a cancel)
+  int64_t lines = 0;    // lines written
   int64_t failed = 0;   // records that could not be read (logged)
   bool cancelled = false;
-  Completion completion;
+  Completion completion;  // "共N条" with the records; after a cancel the
+                          // records read and the lines written
 };
 
 class OutputFile;
@@ -31,9 +34,13 @@ class OutputFile;
 // What writing the ISBNs of a MARC file did.
 struct RecordIsbns {
   int64_t records = 0;  // records in the file (the counting scan)
+  int64_t read = 0;     // records handed over by the scan
   int64_t lines = 0;    // lines written
   int64_t failed = 0;
   bool cancelled = false;
+
+  // "读入N条，写入N条" and the failures.
+  std::string CountsDetail() const;
 };
 
 // Writes the 010 $a of every record of `marc_file` to `out`, one line per

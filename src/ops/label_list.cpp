@@ -128,7 +128,7 @@ std::variant<InputProblem, LabelListResult> LoadLabelList(
   result.records = records;
   LabelListBuilder builder(options);
   FailureTally tally(host);
-  ScanMarcFile(
+  const int64_t read = ScanMarcFile(
       options.marc_file,
       [&](int64_t rec_no, std::string_view text, bool&) {
         builder.AddRecord(text, result.rows, result.skipped);
@@ -140,9 +140,12 @@ std::variant<InputProblem, LabelListResult> LoadLabelList(
   result.start_number = builder.counter();
   result.status = "源文件共 " + std::to_string(records) + " 条记录，共导入 " +
                   std::to_string(result.rows.size()) + " 条";
-  result.completion = {
-      "书标数据导入完成。",
-      RecordCountDetail(static_cast<int64_t>(result.rows.size()))};
+  const auto rows = static_cast<int64_t>(result.rows.size());
+  result.completion =
+      result.cancelled
+          ? CancelledCompletion(RunCountsDetail(
+                {{"读入", read}, {"导入", rows}}, result.failed))
+          : Completion{"书标数据导入完成。", RecordCountDetail(rows)};
   return result;
 }
 

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "db/main_data.h"
 #include "marc/match_fields.h"
@@ -97,7 +98,6 @@ std::variant<InputProblem, MarcCheckResult> RunMarcCheck(
   }
 
   MarcCheckResult result;
-  result.completion = {kCompletion, ""};
   FailureTally failures(host);
   std::unique_ptr<BuyerRecords> buyers =
       options.buyer_source == BuyerSource::kDatabase
@@ -108,6 +108,7 @@ std::variant<InputProblem, MarcCheckResult> RunMarcCheck(
   result.failed = failures.failed();
   if (!go_on) {
     result.cancelled = true;
+    result.completion = CancelledCompletion(RunCountsDetail({}, result.failed));
     return result;
   }
 
@@ -147,6 +148,12 @@ std::variant<InputProblem, MarcCheckResult> RunMarcCheck(
 
   result.failed = failures.failed();
   result.cancelled = failures.cancelled();
+  std::vector<RunCount> counts{{"读入", result.supplier_records}};
+  if (lacks) counts.push_back({"采购方没有", result.lacking});
+  if (common) counts.push_back({"双方都有", result.common});
+  const std::string detail = RunCountsDetail(counts, result.failed);
+  result.completion = result.cancelled ? CancelledCompletion(detail)
+                                       : Completion{kCompletion, detail};
   return result;
 }
 

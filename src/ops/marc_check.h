@@ -65,7 +65,7 @@ struct MarcCheckResult {
   int64_t common = 0;   // records written to the common output
   int64_t failed = 0;
   bool cancelled = false;
-  Completion completion;  // no counts
+  Completion completion;  // the records read and written to each output
 };
 
 // Checks, in order: a buyer source ("请指定采购方数据源。", also for a

@@ -48,8 +48,9 @@ std::variant<InputProblem, MarcToSheetResult> RunMarcToSheet(
     if (!field.spec.empty()) columns.push_back(&field);
   }
   if (columns.empty()) {
-    return InputProblem{"请设置要输出的MARC字段，和对应在EXCEL表格中的表头名称！",
-                        "fields", false};
+    return InputProblem{
+        "请设置要输出的MARC字段，和对应在EXCEL表格中的表头名称！", "fields",
+        false};
   }
   if (auto problem = CheckRunFiles({{{options.marc_file, "marc_file"}},
                                     {{options.sheet_file, "sheet_file"}}})) {
@@ -74,11 +75,18 @@ std::variant<InputProblem, MarcToSheetResult> RunMarcToSheet(
           sheet.SetCell(static_cast<uint32_t>(rec_no), k,
                         FieldCellText(record, columns[k]->spec, encoding));
         }
+        ++result.written;
       },
       failures);
   result.failed = failures.failed();
+  result.cancelled = failures.cancelled();
   WriteWorkbook(workbook, options.sheet_file);
-  result.completion = {"MARC转EXCEL完成!", RecordCountDetail(result.records)};
+  result.completion =
+      result.cancelled
+          ? CancelledCompletion(RunCountsDetail(
+                {{"读入", result.records}, {"写入", result.written}},
+                result.failed))
+          : Completion{"MARC转EXCEL完成!", RecordCountDetail(result.records)};
   return result;
 }
 

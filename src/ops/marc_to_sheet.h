@@ -29,8 +29,10 @@ struct MarcToSheetOptions {
 };
 
 struct MarcToSheetResult {
-  int64_t records = 0;
+  int64_t records = 0;  // handed over by the scan
+  int64_t written = 0;  // rows filled
   int64_t failed = 0;
+  bool cancelled = false;
   Completion completion;  // "MARC转EXCEL完成!", "共N条"
 };
 

@@ -26,6 +26,11 @@ int64_t AddMarkColumn(Grid& list, const std::vector<bool>& marks) {
   return marked;
 }
 
+// The rows of `list` below its heading row, if it has one.
+int64_t DataRows(const Grid& list, bool heading) {
+  return std::max(list.rows() - (heading ? 1 : 0), 0);
+}
+
 // The grid rows of one result sheet: row 0 with a heading row, then the
 // data rows whose mark is `marked`.
 std::vector<int> BlockRows(const Grid& list, bool heading,
@@ -121,10 +126,9 @@ std::variant<InputProblem, SheetCheckResult> RunSheetCheck(
         BlockRows(supplier, options.supplier_heading, marks->supplier, false)};
     Workbook result_book;
     for (int i = 0; i < 4; ++i) {
-      result_book.sheets.push_back(Overlay(old.FindSheet(kResultSheets[i]),
-                                           kResultSheets[i],
-                                           i < 2 ? buyer : supplier,
-                                           blocks[i]));
+      result_book.sheets.push_back(
+          Overlay(old.FindSheet(kResultSheets[i]), kResultSheets[i],
+                  i < 2 ? buyer : supplier, blocks[i]));
     }
     if (exists) {
       keep(WriteSheetsIntoWorkbook(options.result_file, result_book.sheets));
@@ -132,8 +136,14 @@ std::variant<InputProblem, SheetCheckResult> RunSheetCheck(
       WriteWorkbook(result_book, options.result_file);
     }
   }
-  result.completion = {"利用双方EXCEL文件自动匹配查重完成!",
-                       KeptOriginalsNote(originals)};
+  std::string detail =
+      RunCountsDetail({{"采购方", DataRows(buyer, options.buyer_heading)},
+                       {"其中对方已有", result.buyer_marked},
+                       {"供应方", DataRows(supplier, options.supplier_heading)},
+                       {"其中对方已有", result.supplier_marked}},
+                      result.failed);
+  if (!originals.empty()) detail += "\n" + KeptOriginalsNote(originals);
+  result.completion = {"利用双方EXCEL文件自动匹配查重完成!", detail};
   return result;
 }
 

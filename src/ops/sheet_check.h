@@ -40,7 +40,8 @@ struct SheetCheckResult {
   bool stopped = false;  // the lists are as they were; nothing was written
   int64_t failed = 0;    // always 0
   Completion completion;  // "利用双方EXCEL文件自动匹配查重完成!"; the
-                          // detail names copies kept of .xls originals
+                          // detail gives each list's rows and marked rows,
+                          // then names copies kept of .xls originals
 };
 
 // The result workbook's sheets, in the order they are added.

@@ -138,7 +138,14 @@ std::variant<InputProblem, SheetToMarcResult> RunSheetToMarc(
   }
   out.Commit();
   result.failed = failures.failed();
-  result.completion = {"EXCEL转MARC完成!",
+  result.cancelled = failures.cancelled();
+  result.completion =
+      result.cancelled
+          ? CancelledCompletion(
+                RunCountsDetail({{"读入", result.records + result.failed},
+                                 {"写入", result.records}},
+                                result.failed))
+          : Completion{"EXCEL转MARC完成!",
                        "共" + std::to_string(result.records) + "条记录"};
   return result;
 }

@@ -44,8 +44,9 @@ struct SheetToMarcOptions {
 struct SheetToMarcResult {
   int64_t records = 0;  // written
   int64_t failed = 0;   // rows whose record could not be written
-  bool stopped = false;
-  Completion completion;  // "EXCEL转MARC完成!", "共N条记录"
+  bool stopped = false;    // by the stop box or by a cancel
+  bool cancelled = false;  // at a row whose record failed
+  Completion completion;   // "EXCEL转MARC完成!", "共N条记录"
 };
 
 // The checks before a run, in order: the workbook ("请指定原始EXCEL文件。",

@@ -99,7 +99,8 @@ class BatchCheckPagesTest : public QObject {
     Set("RzEdit16", dir_.Path("common.iso"));
     Click("RzButton14");
     QCOMPARE(messages.shown.last(),
-             QStringLiteral("information: 利用双方MARC数据自动匹配查重完成!"));
+             QStringLiteral("information: 利用双方MARC数据自动匹配查重完成!\n\n"
+                            "读入2条，采购方没有1条，双方都有1条"));
     QCOMPARE(testing::ReadFile(dir_.Path("lacks.iso")),
              testing::BookRecord("s2", "7-222-22222-2") + "\r\n");
     QCOMPARE(testing::ReadFile(dir_.Path("common.iso")),
@@ -131,7 +132,8 @@ class BatchCheckPagesTest : public QObject {
     Click("chkConvISBN06");
     Click("RzButton33");
     QCOMPARE(messages.shown.last(),
-             QStringLiteral("information: 利用双方ISBN文件自动匹配查重完成!"));
+             QStringLiteral("information: 利用双方ISBN文件自动匹配查重完成!\n\n"
+                            "读入2条，双方都有1条"));
     QCOMPARE(testing::ReadFile(dir_.Path("common.txt")),
              std::string("978-7-5006-3772-1\r\n"));
   }

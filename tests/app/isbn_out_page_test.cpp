@@ -125,6 +125,11 @@ class IsbnOutPageTest : public QObject {
       QCOMPARE(testing::ReadFile(dir_.Path("bad.txt")),
                std::string(go_on ? "7-5006-3772-1\r\n7-222-33333-3\r\n"
                                  : "7-5006-3772-1\r\n"));
+      // A cancel says so and counts what was really written.
+      QCOMPARE(messages.shown.last(),
+               go_on ? QStringLiteral("information: ISBN输出完成。\n\n共4条")
+                     : QStringLiteral("information: 处理已取消。\n\n"
+                                      "读入2条，写入1条，出错1条"));
       QVERIFY(IsIdle());
     }
   }

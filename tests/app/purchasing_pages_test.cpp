@@ -233,6 +233,8 @@ class PurchasingPagesTest : public QObject {
     QTest::mouseClick(Find<QPushButton>("btnPn1_Input"), Qt::LeftButton);
     QVERIFY(messages.shown.last().contains(QStringLiteral("共3条")));
     QCOMPARE(Data().HeldCopies("7-222-22222-2"), 2);
+    QCOMPARE(Text("lblPrompt1"), QStringLiteral("本系统数据库中已存 4 条记录"));
+    QVERIFY(Find<QLabel>("lblPrompt1")->isVisibleTo(window_.get()));
 
     Find<QLineEdit>("edtFileName_Pn1_ISBN")
         ->setText(QString::fromStdString(dir_.Path("isbn.txt")));
@@ -242,6 +244,12 @@ class PurchasingPagesTest : public QObject {
         std::string("7-5006-3772-1\r\n7-111-11111-1\r\n\r\n7-222-22222-2\r\n"));
     QCOMPARE(messages.shown.last(),
              QStringLiteral("information: 将本系统数据库中的ISBN导出完成!"));
+
+    // Rows added elsewhere (another station) show when the page is shown.
+    Data().AppendBuyerRow("d", "7-333-3", 1, testing::BookRecord("d", ""));
+    testing::ClickNavigationItem(window_.get(), "现场采购");
+    testing::ClickNavigationItem(window_.get(), "导入采购方MARC数据");
+    QCOMPARE(Text("lblPrompt1"), QStringLiteral("本系统数据库中已存 5 条记录"));
   }
 
   void DeleteMakesTheNextRowCurrent() {
@@ -262,7 +270,8 @@ class PurchasingPagesTest : public QObject {
     QVERIFY(grid->selectionModel()->isRowSelected(1, {}));
     QCOMPARE(code(1), QStringLiteral("7-111-3"));
 
-    QTest::mouseClick(remove, Qt::LeftButton);  // the last row: then the new last
+    QTest::mouseClick(remove,
+                      Qt::LeftButton);  // the last row: then the new last
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(grid->currentIndex().row(), 0);
 

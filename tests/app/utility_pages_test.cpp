@@ -77,8 +77,9 @@ class UtilityPagesTest : public QObject {
     Click("RzRadioGroup4_2");  // the same ISBN everywhere: one record kept
     Set("RzEdit33", dir_.Path("dedup.iso"));
     Click("RzButton55");
-    QCOMPARE(messages.shown.last(),
-             QStringLiteral("information: MARC文件去重完成!"));
+    QCOMPARE(
+        messages.shown.last(),
+        QStringLiteral("information: MARC文件去重完成!\n\n读入4条，写入1条"));
     QCOMPARE(testing::ReadFile(dir_.Path("dedup.iso")), Records({"1"}));
 
     Set("RzEdit35", dir_.Path("none.txt"));

@@ -43,10 +43,10 @@ class WorkbookPagesTest : public QObject {
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     SetUpApplication(*qApp);
-    testing::WriteSheets(dir_.Path("buyer.xlsx"),
-                         {testing::SheetOf("Sheet1", {{"ISBN", "书名"},
-                                                      {"1", "a"},
-                                                      {"2", "b"}})});
+    testing::WriteSheets(
+        dir_.Path("buyer.xlsx"),
+        {testing::SheetOf("Sheet1",
+                          {{"ISBN", "书名"}, {"1", "a"}, {"2", "b"}})});
     testing::WriteSheets(dir_.Path("supplier.xls"),
                          {testing::SheetOf("Sheet1", {{"条码"}, {"2"}})});
     testing::WriteFile(dir_.Path("in.iso"),
@@ -67,9 +67,9 @@ class WorkbookPagesTest : public QObject {
     auto* table = Find<QTableWidget>("asg3");
     QAbstractItemDelegate* delegate = table->itemDelegateForColumn(0);
     const QModelIndex cell = table->model()->index(0, 0);
-    for (const auto& [typed, kept] : {std::pair{"2x00ab", "200a"},
-                                      std::pair{"20", "200a"},
-                                      std::pair{"-01", "-01"}}) {
+    for (const auto& [typed, kept] :
+         {std::pair{"2x00ab", "200a"}, std::pair{"20", "200a"},
+          std::pair{"-01", "-01"}}) {
       std::unique_ptr<QWidget> editor(
           delegate->createEditor(table->viewport(), {}, cell));
       testing::TypeText(editor.get(), QString::fromLatin1(typed));
@@ -113,7 +113,8 @@ class WorkbookPagesTest : public QObject {
     QVERIFY(Find<QLabel>("lblPleaseEdit")->isVisible());
     Find<QLineEdit>("RzEdit24")->setText(Path("out.iso"));
     Click("RzButton26");
-    QVERIFY(messages.shown.at(0).startsWith(QStringLiteral("warning: 建议指定")));
+    QVERIFY(
+        messages.shown.at(0).startsWith(QStringLiteral("warning: 建议指定")));
     QCOMPARE(messages.shown.at(1),
              QStringLiteral("information: EXCEL转MARC完成!\n\n共2条记录"));
     QVERIFY(!Find<QCheckBox>("CheckBox5")->isVisible());
@@ -122,7 +123,8 @@ class WorkbookPagesTest : public QObject {
   void SheetCheckMarksBothListsAndWritesTheResult() {
     testing::RecordingMessages messages;
     testing::ScriptedFiles files;
-    testing::ClickNavigationItem(window_.get(), "利用双方EXCEL文件自动匹配查重");
+    testing::ClickNavigationItem(window_.get(),
+                                 "利用双方EXCEL文件自动匹配查重");
     files.names = {Path("buyer.xlsx"), Path("supplier.xls")};
     Click("RzButton10");
     Click("RzButton18");
@@ -134,16 +136,19 @@ class WorkbookPagesTest : public QObject {
     }
     Find<QLineEdit>("RzEdit4")->setText(Path("result.xlsx"));
     Click("RzButton47");
-    QCOMPARE(messages.shown.last(),
-             QStringLiteral("information: 利用双方EXCEL文件自动匹配查重完成!"));
+    QCOMPARE(
+        messages.shown.last(),
+        QStringLiteral("information: 利用双方EXCEL文件自动匹配查重完成!\n\n"
+                       "采购方2条，其中对方已有1条，供应方1条，"
+                       "其中对方已有1条"));
     auto* buyer = Find<QTableView>("asg5");
     QCOMPARE(buyer->model()->headerData(2, Qt::Horizontal).toString(),
              QStringLiteral("标记"));
     QCOMPARE(buyer->model()->index(1, 2).data().toString(),
              QStringLiteral("对方已有"));
-    QCOMPARE(testing::ReadSheetRows(dir_.Path("result.xlsx"),
-                                    "采购方有供应方没有"),
-             (testing::Rows{{"ISBN", "书名", "标记"}, {"1", "a"}}));
+    QCOMPARE(
+        testing::ReadSheetRows(dir_.Path("result.xlsx"), "采购方有供应方没有"),
+        (testing::Rows{{"ISBN", "书名", "标记"}, {"1", "a"}}));
     QVERIFY(!Find<QCheckBox>("chkAbort")->isVisible());
   }
 

@@ -42,7 +42,9 @@ TEST_F(CheckMarcCliTest, RulesSidesAndDefaults) {
   CliRun identical = Run({"--buyer", "buyer.iso", "--lacks", "lacks.iso",
                           "--common", "common.iso"});
   EXPECT_EQ(identical.status, 0) << identical.err;
-  EXPECT_EQ(identical.out, "利用双方MARC数据自动匹配查重完成!\n");
+  EXPECT_EQ(identical.out,
+            "利用双方MARC数据自动匹配查重完成!读入3条，采购方没有2条，"
+            "双方都有1条\n");
   EXPECT_EQ(ReadFile(Path("lacks.iso")), s1_ + "\r\n" + s2_ + "\r\n");
   EXPECT_EQ(ReadFile(Path("common.iso")), b2_ + "\r\n");
 
@@ -113,6 +115,7 @@ TEST_F(CheckMarcCliTest, BuyerTableAndRecordErrors) {
   CliRun stopped = Run({"--buyer-db", "--db", "pur.db", "--rule", "isbn",
                         "--common", "common.iso", "--on-error", "stop"});
   EXPECT_EQ(stopped.status, 3);
+  EXPECT_EQ(stopped.out, "处理已取消。出错1条\n");
   EXPECT_FALSE(std::filesystem::exists(Path("common.iso")));
 }
 

@@ -151,6 +151,18 @@ TEST_F(CliTest, IsbnOut) {
   EXPECT_EQ(run.out, "ISBN输出完成。共2条\n");
   EXPECT_EQ(ReadFile(dir_.Path("out.txt")), "7-5006-3772-1\r\n\r\n");
 
+  // --on-error stop at record 2: the line says so and counts what was
+  // written.
+  std::string bad = BookRecord("bad", "1");
+  bad.replace(12, 5, "abcde");
+  WriteFile(dir_.Path("bad.iso"),
+            BookRecord("1", "7-5006-3772-1") + bad + BookRecord("3", "7-1"));
+  testing::CliRun cancelled =
+      Run({"isbn-out", "bad.iso", "cut.txt", "--on-error", "stop"});
+  EXPECT_EQ(cancelled.status, 3);
+  EXPECT_EQ(cancelled.out, "处理已取消。读入2条，写入1条，出错1条\n");
+  EXPECT_EQ(ReadFile(dir_.Path("cut.txt")), "7-5006-3772-1\r\n");
+
   EXPECT_EQ(
       Run({"isbn-out", "-q", "in.iso", "plain.txt", "--strip-hyphens"}).out,
       "");

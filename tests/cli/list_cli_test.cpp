@@ -31,7 +31,9 @@ TEST_F(ListCliTest, CheckIsbnWritesBothOutputs) {
       Run({"check-isbn", "--buyer", "buyer.txt", "--supplier", "supplier.txt",
            "--lacks", "lacks.txt", "--common=common.txt"});
   EXPECT_EQ(plain.status, 0) << plain.err;
-  EXPECT_EQ(plain.out, "利用双方ISBN文件自动匹配查重完成!\n");
+  EXPECT_EQ(plain.out,
+            "利用双方ISBN文件自动匹配查重完成!读入3条，采购方没有2条，"
+            "双方都有1条\n");
   EXPECT_EQ(ReadFile(Path("lacks.txt")), "978-7-5006-3772-1\r\nB\r\n");
   EXPECT_EQ(ReadFile(Path("common.txt")), "A\r\n");
 
@@ -52,7 +54,7 @@ TEST_F(ListCliTest, ExtractAppendsInEitherOrder) {
       Run({"extract", "--supplier", "supplier.iso", "--isbn-list", "isbn.txt",
            "--out", "out.iso"});
   EXPECT_EQ(marc_order.status, 0) << marc_order.err;
-  EXPECT_EQ(marc_order.out, "供应商MARC数据输出完成。\n");
+  EXPECT_EQ(marc_order.out, "供应商MARC数据输出完成。读入3条，输出3条\n");
   testing::CliRun isbn_order =
       Run({"extract", "--supplier", "supplier.iso", "--isbn-list", "isbn.txt",
            "--out", "out.iso", "--order", "isbn"});

@@ -71,7 +71,7 @@ TEST_F(UtilityCliTest, DedupKeepsFirstOccurrences) {
   testing::CliRun marc =
       Run({"dedup-marc", "in.iso", "out.iso", "--rule", "isbn", "--isbn-key"});
   EXPECT_EQ(marc.status, 0) << marc.err;
-  EXPECT_EQ(marc.out, "MARC文件去重完成!\n");
+  EXPECT_EQ(marc.out, "MARC文件去重完成!读入4条，写入2条\n");
   EXPECT_EQ(ReadFile(Path("out.iso")), a + "\r\n" + b + "\r\n");
   testing::CliRun bad_list = Run({"dedup-marc", "in.iso", "out2.iso", "--rule",
                                   "fields", "--fields", "20"});

@@ -127,7 +127,9 @@ TEST_F(WorkbookCliTest, CheckSheetByColumnNamesAndNumbers) {
            "supplier.xls", "--pair", "ISBN=条码", "--pair", "1=1", "--result",
            "result.xlsx"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "利用双方EXCEL文件自动匹配查重完成!\n");
+  EXPECT_EQ(run.out,
+            "利用双方EXCEL文件自动匹配查重完成!采购方2条，其中对方已有1条，"
+            "供应方2条，其中对方已有1条\n");
   EXPECT_EQ(ReadSheetRows(Path("result.xlsx"), "双方都有（采购方）"),
             (Rows{{"ISBN", "书名", "标记"}, {"2", "b", "对方已有"}}));
   testing::CliRun any =

@@ -169,7 +169,7 @@ TEST_F(DedupTest, IsbnLinesAreComparedWholeAndExactly) {
   EXPECT_EQ(ReadFile(Path("out.txt")), "A\r\n\r\nB\r\nA \r\na\r\n");
   EXPECT_EQ(std::get<DedupResult>(outcome).entries, 8);
   EXPECT_EQ(CompletionLine(std::get<DedupResult>(outcome).completion),
-            "ISBN文件去重完成!");
+            "ISBN文件去重完成!读入8条，写入5条");
 
   // A result whose last line has no break is not joined to the next line.
   WriteFile(Path("out.txt"), "C\r\nB");

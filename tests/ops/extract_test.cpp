@@ -118,7 +118,9 @@ TEST_F(ExtractTest, RecordsSelectedByExactIsbnInEitherOrder) {
     EXPECT_EQ(ReadFile(Path("out.iso")), expected);
     EXPECT_EQ(result.written, static_cast<int64_t>(c.records.size()));
     EXPECT_EQ(result.failed, 0);
-    EXPECT_EQ(CompletionLine(result.completion), "供应商MARC数据输出完成。");
+    EXPECT_EQ(CompletionLine(result.completion),
+              "供应商MARC数据输出完成。读入5条，输出" +
+                  std::to_string(c.records.size()) + "条");
   }
 }
 
@@ -168,12 +170,15 @@ TEST_F(ExtractTest, CancelEndsTheRun) {
   host_.answers = {false};
   ExtractResult marc_order = Run("A\r\n", false);
   EXPECT_TRUE(marc_order.cancelled);
+  EXPECT_EQ(CompletionLine(marc_order.completion),
+            "处理已取消。读入2条，输出1条，出错1条");
   EXPECT_EQ(ReadFile(Path("out.iso")), good + "\r\n");
   // List order: the supplier file is indexed first; nothing is written.
   host_.answers = {false};
   ExtractResult isbn_order = Run("A\r\n", true);
   EXPECT_TRUE(isbn_order.cancelled);
-  EXPECT_EQ(isbn_order.written, 0);
+  EXPECT_EQ(CompletionLine(isbn_order.completion),
+            "处理已取消。读入2条，输出0条，出错1条");
   EXPECT_EQ(ReadFile(Path("out.iso")), good + "\r\n");
 }
 

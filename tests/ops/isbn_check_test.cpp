@@ -80,8 +80,18 @@ TEST_F(IsbnCheckTest, EachSupplierLineGoesToOneOutputAsRead) {
     EXPECT_EQ(result.lacking + result.common, result.supplier_lines);
     EXPECT_EQ(host_.total_, result.supplier_lines);
     EXPECT_EQ(host_.position_, result.supplier_lines);
+    auto lines = [](const std::string& file) {
+      size_t count = 0;
+      for (size_t at = file.find("\r\n"); at != std::string::npos;
+           at = file.find("\r\n", at + 2)) {
+        ++count;
+      }
+      return std::to_string(count);
+    };
     EXPECT_EQ(CompletionLine(result.completion),
-              "利用双方ISBN文件自动匹配查重完成!");
+              "利用双方ISBN文件自动匹配查重完成!读入" +
+                  std::to_string(result.supplier_lines) + "条，采购方没有" +
+                  lines(c.lacks) + "条，双方都有" + lines(c.common) + "条");
   }
 }
 

@@ -195,7 +195,9 @@ TEST_F(MarcCheckTest, CommonOutputFromEitherSide) {
     EXPECT_EQ(result.lacking, static_cast<int64_t>(c.lacks.size()));
     EXPECT_EQ(result.failed, 0);
     EXPECT_EQ(CompletionLine(result.completion),
-              "利用双方MARC数据自动匹配查重完成!");
+              "利用双方MARC数据自动匹配查重完成!读入4条，采购方没有" +
+                  std::to_string(c.lacks.size()) + "条，双方都有" +
+                  std::to_string(c.common.size()) + "条");
     EXPECT_EQ(host_.total_, 4);
     EXPECT_EQ(host_.position_, 4);
   }
@@ -269,6 +271,7 @@ TEST_F(MarcCheckTest,
   MarcCheckResult cancelled = Run(Options(MatchRule::ListedFields));
   EXPECT_TRUE(cancelled.cancelled);
   EXPECT_EQ(cancelled.failed, 1);
+  EXPECT_EQ(CompletionLine(cancelled.completion), "处理已取消。出错1条");
   EXPECT_FALSE(Exists("common.iso"));
   EXPECT_FALSE(Exists("lacks.iso"));
 }

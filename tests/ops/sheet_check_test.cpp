@@ -51,6 +51,8 @@ TEST_F(SheetCheckTest, FourResultSheetsFromTheMarkedLists) {
     SheetCheckResult result = Run(Options(path));
     EXPECT_EQ(result.buyer_marked, 1);
     EXPECT_EQ(result.supplier_marked, 2);
+    EXPECT_EQ(result.completion.detail,
+              "采购方2条，其中对方已有1条，供应方3条，其中对方已有2条");
     EXPECT_EQ(ReadSheetRows(path, "采购方有供应方没有"),
               (Rows{{"ISBN", "书名", "标记"}, {"2", "b"}}));
     EXPECT_EQ(ReadSheetRows(path, "双方都有（采购方）"),
@@ -69,11 +71,11 @@ TEST_F(SheetCheckTest, ExistingResultWorkbookKeepsWhatTheBlocksDoNotCover) {
     buyer_ = GridFromRows(kBuyer);
     supplier_ = GridFromRows(kSupplier);
     const std::string path = dir_.Path(name);
-    WriteSheets(path, {SheetOf("其他", {{"x", "y"}}),
-                       SheetOf("采购方有供应方没有",
-                               {{"old", "old", "old", "old"},
-                                {"old", "old", "old", "old"},
-                                {"old", "old", "old", "old"}})});
+    WriteSheets(
+        path, {SheetOf("其他", {{"x", "y"}}),
+               SheetOf("采购方有供应方没有", {{"old", "old", "old", "old"},
+                                              {"old", "old", "old", "old"},
+                                              {"old", "old", "old", "old"}})});
     SheetCheckResult result = Run(Options(path));
     EXPECT_EQ(ReadSheetRows(path, "其他"), (Rows{{"x", "y"}}));
     EXPECT_EQ(ReadSheetRows(path, "采购方有供应方没有"),
@@ -81,8 +83,10 @@ TEST_F(SheetCheckTest, ExistingResultWorkbookKeepsWhatTheBlocksDoNotCover) {
                     {"2", "b", "", "old"},
                     {"old", "old", "old", "old"}}));
     EXPECT_EQ(ReadWorkbook(path).sheets.size(), 5u);
-    EXPECT_EQ(result.completion.detail.empty(),
-              std::string(name).ends_with(".xlsx"))
+    // The counts, then (for an .xls) the copy kept of the original.
+    EXPECT_EQ(result.completion.detail.find("条\n原文件已另存为：") !=
+                  std::string::npos,
+              std::string(name).ends_with(".xls"))
         << result.completion.detail;
   }
 }
@@ -98,10 +102,12 @@ TEST_F(SheetCheckTest, MarkedListsGoBackIntoTheirWorkbooks) {
   options.mark_sources = true;
   Run(options);
   EXPECT_EQ(ReadSheetRows(buyer_file, "Sheet1"), kBuyer);
-  EXPECT_EQ(ReadSheetRows(buyer_file, "加了标记之后的表"),
-            (Rows{{"ISBN", "书名", "标记"}, {"1", "a", "对方已有"}, {"2", "b"}}));
-  EXPECT_EQ(ReadSheetRows(supplier_file, "加了标记之后的表"),
-            (Rows{{"条码", "标记"}, {"1", "对方已有"}, {"1", "对方已有"}, {"3"}}));
+  EXPECT_EQ(
+      ReadSheetRows(buyer_file, "加了标记之后的表"),
+      (Rows{{"ISBN", "书名", "标记"}, {"1", "a", "对方已有"}, {"2", "b"}}));
+  EXPECT_EQ(
+      ReadSheetRows(supplier_file, "加了标记之后的表"),
+      (Rows{{"条码", "标记"}, {"1", "对方已有"}, {"1", "对方已有"}, {"3"}}));
 }
 
 // Without heading rows row 0 is data too (its mark cell still names the
@@ -111,7 +117,8 @@ TEST_F(SheetCheckTest, ListsWithoutHeadingRow) {
   SheetCheckOptions options = Options(path);
   options.buyer_heading = options.supplier_heading = false;
   Run(options);
-  EXPECT_EQ(ReadSheetRows(path, "双方都有（采购方）"), (Rows{{"1", "a", "对方已有"}}));
+  EXPECT_EQ(ReadSheetRows(path, "双方都有（采购方）"),
+            (Rows{{"1", "a", "对方已有"}}));
   EXPECT_EQ(ReadSheetRows(path, "采购方没有供应方有"),
             (Rows{{"条码", "标记"}, {"3"}}));
 }

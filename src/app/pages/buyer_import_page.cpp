@@ -115,12 +115,20 @@ void BuyerImportPage::btnPn1_BrowClick() {
   if (std::optional<QString> name = Files().Choose(this, dialogs::kOpenMarc)) {
     marc_file_->setText(*name);
   }
-  TMainData* database = context_.RequireData(this);
+  if (context_.RequireData(this)) ShowRowCount();
+}
+
+void BuyerImportPage::ShowRowCount() {
+  TMainData* database = context_.data ? context_.data() : nullptr;
   if (!database) return;
-  database->BuyerTable().Reopen();
-  row_count_->setText(QStringLiteral("本系统数据库中已存 %1 条记录")
-                          .arg(database->BuyerTable().RecordCount()));
-  row_count_->show();
+  try {
+    database->BuyerTable().Reopen();
+    row_count_->setText(QStringLiteral("本系统数据库中已存 %1 条记录")
+                            .arg(database->BuyerTable().RecordCount()));
+    row_count_->show();
+  } catch (const std::exception& error) {
+    Messages().Error(this, QString::fromStdString(error.what()));
+  }
 }
 
 void BuyerImportPage::PathEdited() {
@@ -164,6 +172,7 @@ void BuyerImportPage::btnPn1_InputClick() {
   import_runner_.Run<BuyerImportResult>([&](OperationHost& host) {
     return RunBuyerImport(options, *database, host);
   });
+  ShowRowCount();  // also after a cancel or an error: what was stored stays
 }
 
 void BuyerImportPage::btnPn1_OuputClick() {

@@ -23,6 +23,11 @@ class BuyerImportPage : public QWidget {
   explicit BuyerImportPage(const PageContext& context,
                            QWidget* parent = nullptr);
 
+  // Shows "本系统数据库中已存 N 条记录" with the rows table buyer holds now
+  // (after each import, a browse, and each time the page is shown); nothing
+  // when the database is not open.
+  void ShowRowCount();
+
  private:
   void btnPn1_BrowClick();
   void PathEdited();

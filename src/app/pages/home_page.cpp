@@ -12,6 +12,7 @@
 
 #include "app/messages.h"
 #include "app/settings.h"
+#include "db/database_name.h"
 #include "ops/purchase_data.h"
 
 namespace veltrane::app {
@@ -117,8 +118,8 @@ QWidget* HomePage::MakeDatabaseBox() {
   (saved.server ? server_ : file)->setChecked(true);
   uri_ = new QLineEdit(saved.uri);
   uri_->setObjectName("edtDatabaseUri");
-  uri_->setPlaceholderText(
-      QStringLiteral("postgresql://用户@服务器/veltrane（密码放在 ~/.pgpass）"));
+  uri_->setPlaceholderText(QStringLiteral(
+      "postgresql://用户@服务器/veltrane（密码放在 ~/.pgpass）"));
   uri_->setEnabled(saved.server);
   auto* test = new QPushButton(QStringLiteral("测试连接"));
   test->setObjectName("btnTestDatabase");
@@ -151,7 +152,7 @@ QWidget* HomePage::MakeDatabaseBox() {
 
 QString HomePage::ChosenDatabase() const {
   return server_->isChecked() ? uri_->text().trimmed()
-                              : QStringLiteral("veldata.db");
+                              : QString::fromLatin1(kDefaultDatabaseFile);
 }
 
 }  // namespace veltrane::app
