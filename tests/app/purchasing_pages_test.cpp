@@ -177,6 +177,42 @@ class PurchasingPagesTest : public QObject {
     QVERIFY(places().size() > before.size());  // the answer is up
   }
 
+  // Back from another window (a message box, another program), the focus
+  // is in the scan field again, wherever the user had left it.
+  void FocusReturnsToTheScanFieldWhenTheWindowIsActivatedAgain() {
+    testing::ClickNavigationItem(window_.get(), "现场采购");
+    Find<QCheckBox>("chkNotRepeat")->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), Find<QLineEdit>("edtJD"));
+  }
+
+  // A purchase the database refuses shows the error; the window stays,
+  // nothing is recorded, and the next scan works.
+  void DatabaseErrorDuringAScanKeepsTheWindow() {
+    testing::RecordingMessages messages;
+    Data().AddPurchase("7-5006-3772-1", 2147483647);
+    testing::ClickNavigationItem(window_.get(), "现场采购");
+    Find<QTabWidget>("RzPageControl2")->setCurrentIndex(0);
+    Scan("9787500637721");
+    auto* quantity = Find<QLineEdit>("edtZTQR");
+    quantity->setText("1");
+    QTest::keyClick(quantity, Qt::Key_Return);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown[0].startsWith("error: ") &&
+                 messages.shown[0].contains("超出范围"),
+             qPrintable(messages.shown[0]));
+    QVERIFY(window_->isVisible());
+    QCOMPARE(Data().PurchasedCopies("7-5006-3772-1"), 2147483647);
+    Find<QLineEdit>("edtZTCG")->setFocus();
+    Scan("7500637748");
+    QVERIFY(Text("pnlZT1").startsWith(QStringLiteral("已有[ 0 ]本")));
+  }
+
   void ContinuousTabBuysUpToTheTargetAndExports() {
     testing::RecordingMessages messages;
     testing::ClickNavigationItem(window_.get(), "现场采购");

@@ -1,6 +1,8 @@
 #include "app/pages/purchasing_page.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/beeper.h"
@@ -57,6 +60,19 @@ void AddScanRow(QGridLayout* grid, int row, const QString& caption,
 void PurchasingPage::FocusScanField() {
   const ScanField* fields[] = {&zt_buy_, &lx_buy_, &jd_};
   fields[tabs_->currentIndex()]->edit->setFocus();
+}
+
+bool PurchasingPage::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() != QEvent::WindowActivate || !isVisible()) return handled;
+  // After Qt has given the focus back to the widget that had it, unless
+  // that is the confirmation quantity, which waits for its Enter.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && QApplication::focusWidget() != zt_quantity_) {
+      FocusScanField();
+    }
+  });
+  return handled;
 }
 
 PurchasingPage::PurchasingPage(const PageContext& context, QWidget* parent)

@@ -40,6 +40,11 @@ class PurchasingPage : public QWidget {
   // the barcode scanner types; run whenever the page or a tab is shown.
   void FocusScanField();
 
+ protected:
+  // When the window is activated again (a message box closed, the user came
+  // back from another program), the focus goes back to the scan field.
+  bool event(QEvent* event) override;
+
  private:
   QWidget* MakeConfirmTab();
   QWidget* MakeContinuousTab();
