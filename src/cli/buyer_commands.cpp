@@ -81,8 +81,7 @@ int ShiftCopies(const ParsedArgs& args) {
 int Clear(const ParsedArgs& args) {
   RequireArguments(args, 0);
   std::unique_ptr<TMainData> data = OpenDatabase(args);
-  return ClearAfterQuestion(args, data->BuyerTable(), ClearBuyerQuestion,
-                            [&] { return ClearBuyerData(*data); });
+  return ClearTable(args, *data, true);
 }
 
 }  // namespace

@@ -57,8 +57,7 @@ int DeleteZero(const ParsedArgs& args) {
 int Clear(const ParsedArgs& args) {
   RequireArguments(args, 0);
   std::unique_ptr<TMainData> data = OpenDatabase(args);
-  return ClearAfterQuestion(args, data->LocaleTable(), ClearPurchaseQuestion,
-                            [&] { return ClearPurchaseData(*data); });
+  return ClearTable(args, *data, false);
 }
 
 int Export(const ParsedArgs& args) {

@@ -55,30 +55,24 @@ int ChangeEveryCopies(const ParsedArgs& args, TMainData& data,
   RequireArguments(args, 1);
   std::optional<int64_t> number = ParseInteger(args.positional[0]);
   if (!number) throw UsageError("N 需要一个整数：" + args.positional[0]);
-  table.Reopen();
-  TMainData::Batch batch(data);
   try {
-    if (shift) {
-      ShiftAllCopies(table, *number);
-    } else {
-      SetAllCopies(table, *number);
-    }
+    ChangeAllCopies(data, table, shift, *number);
   } catch (const std::out_of_range& error) {
     throw InputProblemError(error.what());
   }
-  batch.Commit();
   return kExitDone;
 }
 
-int ClearAfterQuestion(
-    const ParsedArgs& args, TableCursor& table,
-    const std::function<std::string(int64_t)>& question,
-    const std::function<std::optional<std::string>()>& clear) {
-  table.Reopen();
-  if (table.RecordCount() > 0 && !args.Has("--yes")) {
-    return ReportUnansweredQuestion(question(table.RecordCount()));
-  }
-  std::optional<std::string> message = clear();
+int ClearTable(const ParsedArgs& args, TMainData& data, bool buyer) {
+  bool unanswered = false;
+  std::optional<std::string> message =
+      ClearAfterQuestion(data, buyer, [&](const std::string& question) {
+        if (args.Has("--yes")) return true;
+        ReportUnansweredQuestion(question);
+        unanswered = true;
+        return false;
+      });
+  if (unanswered) return kExitInputProblem;
   if (message && !args.quiet) PrintLine(*message);
   return kExitDone;
 }

@@ -19,8 +19,9 @@ namespace veltrane::cli {
 
 // Opens the database named by --db, else by the environment variable
 // VELTRANE_DB, else "veldata.db" in the current folder: a file name (a
-// missing file is created) or a "postgresql://" URI. Throws InputProblemError for a name that
-// is no file name (DatabaseNameProblem), DatabaseError when it cannot open.
+// missing file is created) or a "postgresql://" URI. Throws InputProblemError
+// for a name that is no file name (DatabaseNameProblem), DatabaseError when it
+// cannot open.
 std::unique_ptr<TMainData> OpenDatabase(const ParsedArgs& args);
 
 // The only positional argument, or "" when none is given (the operation's
@@ -41,12 +42,10 @@ void PrintTableTsv(TableCursor& table, std::span<const GridColumn> columns);
 int ChangeEveryCopies(const ParsedArgs& args, TMainData& data,
                       TableCursor& table, bool shift);
 
-// "clear [--yes]": nothing when the table is empty; else without --yes the
-// question on stderr (status 2), with it `clear` and its message on stdout.
-int ClearAfterQuestion(
-    const ParsedArgs& args, TableCursor& table,
-    const std::function<std::string(int64_t)>& question,
-    const std::function<std::optional<std::string>()>& clear);
+// "clear [--yes]" of the buyer table (`buyer`) or the purchases: nothing
+// when the table is empty; else without --yes the question on stderr
+// (status 2), with it the table cleared and its message on stdout.
+int ClearTable(const ParsedArgs& args, TMainData& data, bool buyer);
 
 }  // namespace veltrane::cli
 

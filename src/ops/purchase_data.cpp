@@ -122,6 +122,18 @@ int64_t DeleteZeroQuantityRows(TableCursor& table) {
   return deleted;
 }
 
+void ChangeAllCopies(TMainData& data, TableCursor& table, bool shift,
+                     int64_t number) {
+  table.Reopen();
+  TMainData::Batch batch(data);
+  if (shift) {
+    ShiftAllCopies(table, number);
+  } else {
+    SetAllCopies(table, number);
+  }
+  batch.Commit();
+}
+
 bool DeleteCurrentRow(TableCursor& table) {
   if (table.Eof()) return false;
   table.Delete();
@@ -160,6 +172,19 @@ std::string ClearBuyerQuestion(int64_t rows) {
 std::string ClearPurchaseQuestion(int64_t rows) {
   return "本次现采数据共有" + std::to_string(rows) +
          "条，清空后无法恢复。\n\n确定要清空所有现采数据吗？";
+}
+
+std::optional<std::string> ClearAfterQuestion(
+    TMainData& data, bool buyer,
+    const std::function<bool(const std::string& question)>& ask) {
+  TableCursor& table = buyer ? data.BuyerTable() : data.LocaleTable();
+  table.Reopen();
+  const int64_t rows = table.RecordCount();
+  if (rows == 0) return std::nullopt;
+  if (!ask(buyer ? ClearBuyerQuestion(rows) : ClearPurchaseQuestion(rows))) {
+    return std::nullopt;
+  }
+  return buyer ? ClearBuyerData(data) : ClearPurchaseData(data);
 }
 
 }  // namespace veltrane

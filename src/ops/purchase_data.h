@@ -4,6 +4,7 @@
 #define VELTRANE_OPS_PURCHASE_DATA_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,12 @@ int64_t EditNumber(std::string_view text);
 void SetAllCopies(TableCursor& table, int64_t number);
 void ShiftAllCopies(TableCursor& table, int64_t number);
 
+// The maintenance "设置" (`shift` false) or "增减" of every row of `table`
+// (reopened first), as one commit: what the page and the command do.
+// Throws as SetAllCopies / ShiftAllCopies; nothing is changed then.
+void ChangeAllCopies(TMainData& data, TableCursor& table, bool shift,
+                     int64_t number);
+
 // "删除所有数量为零的行": deletes the rows whose rsnumber is 0 (an empty
 // value counts as 0); returns how many went. The first row is current after.
 int64_t DeleteZeroQuantityRows(TableCursor& table);
@@ -87,6 +94,14 @@ std::optional<std::string> ClearPurchaseData(TMainData& data);
 // The confirmation asked before clearing a table that has rows.
 std::string ClearBuyerQuestion(int64_t rows);
 std::string ClearPurchaseQuestion(int64_t rows);
+
+// Clearing the buyer table (`buyer`) or the purchases, after asking: nothing
+// is asked or cleared (nullopt) when the table has no rows, nothing cleared
+// when `ask`, given the question, says no; else the table is cleared and
+// its message returned. What the page and the command do.
+std::optional<std::string> ClearAfterQuestion(
+    TMainData& data, bool buyer,
+    const std::function<bool(const std::string& question)>& ask);
 
 }  // namespace veltrane
 

@@ -186,5 +186,25 @@ TEST_F(PurchaseDataTest, ClearingTablesThatHaveRows) {
       "本次现采数据共有12条，清空后无法恢复。\n\n确定要清空所有现采数据吗？");
 }
 
+// Nothing is asked for an empty table; a "no" clears nothing.
+TEST_F(PurchaseDataTest, ClearAfterQuestionAsksOnlyWhenThereAreRows) {
+  std::vector<std::string> asked;
+  auto answer = [&](bool yes) {
+    return [&asked, yes](const std::string& question) {
+      asked.push_back(question);
+      return yes;
+    };
+  };
+  EXPECT_EQ(ClearAfterQuestion(*data_, false, answer(true)), std::nullopt);
+  EXPECT_TRUE(asked.empty());
+  Buy({1, 2});
+  EXPECT_EQ(ClearAfterQuestion(*data_, false, answer(false)), std::nullopt);
+  EXPECT_EQ(data_->PurchasedCopies("B"), 2);
+  EXPECT_EQ(ClearAfterQuestion(*data_, false, answer(true)),
+            "完成清空本次现采数据库!");
+  EXPECT_EQ(asked, std::vector<std::string>(2, ClearPurchaseQuestion(2)));
+  EXPECT_EQ(data_->PurchasedCopies("B"), 0);
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -124,14 +124,20 @@ QWidget* MaintenancePage::MakeTableTab(const TableTab& names,
       AddNumberRow(controls, 1, names.shift_label, names.shift_edit,
                    names.shift_button, QStringLiteral("增减"));
   controls->addLayout(buttons, 2, 0, 1, 5);
-  connect(set.button, &QPushButton::clicked, this, [this, set, model] {
-    int64_t number = EditNumber(set.edit->text().toStdString());
-    Change(model, [number](TableCursor& t) { SetAllCopies(t, number); });
-  });
-  connect(shift.button, &QPushButton::clicked, this, [this, shift, model] {
-    int64_t number = EditNumber(shift.edit->text().toStdString());
-    Change(model, [number](TableCursor& t) { ShiftAllCopies(t, number); });
-  });
+  for (const auto& [row, adds] :
+       {std::pair{set, false}, std::pair{shift, true}}) {
+    connect(row.button, &QPushButton::clicked, this,
+            [this, edit = row.edit, adds = adds, model] {
+              TMainData* database = context_.RequireData(this);
+              if (!database || !model->cursor()) return;
+              const int64_t number = EditNumber(edit->text().toStdString());
+              Guarded(this, [&] {
+                model->PostPending();
+                ChangeAllCopies(*database, *model->cursor(), adds, number);
+              });
+              Guarded(this, [&] { model->Refresh(); });
+            });
+  }
 
   auto* layout = new QVBoxLayout(tab);
   layout->addWidget(grid, 1);
@@ -219,16 +225,14 @@ void MaintenancePage::Change(CursorTableModel* model,
 void MaintenancePage::Clear(bool buyer) {
   TMainData* database = context_.RequireData(this);
   if (!database) return;
-  CursorTableModel* model = buyer ? buyer_model_ : purchase_model_;
-  int64_t rows = model->rowCount();
-  if (rows == 0) return;
-  std::string question =
-      buyer ? ClearBuyerQuestion(rows) : ClearPurchaseQuestion(rows);
-  if (!Messages().Question(this, QString::fromStdString(question))) return;
   std::optional<std::string> done;
   if (!Guarded(this, [&] {
-        done = buyer ? ClearBuyerData(*database) : ClearPurchaseData(*database);
-        model->Refresh();
+        PostPending();
+        done =
+            ClearAfterQuestion(*database, buyer, [this](const std::string& q) {
+              return Messages().Question(this, QString::fromStdString(q));
+            });
+        (buyer ? buyer_model_ : purchase_model_)->Refresh();
       })) {
     return;
   }
