@@ -21,6 +21,7 @@ void Connection::BeginBatch(int64_t writes_per_commit) {
 void Connection::EndBatch() {
   batch_size_ = 0;
   CommitBatchWrites();
+  RefreshStatistics();
 }
 
 void Connection::CommitBatchWrites() {
