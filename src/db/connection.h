@@ -56,9 +56,10 @@ class Connection {
   virtual void LockCode(std::string_view code) = 0;
 
   // Opens a batch: from now on writes share a transaction that is committed
-  // after every `writes_per_commit` writes, and at the first write a quarter
+  // after every `writes_per_commit` writes, and at the first write a fifth
   // of a second after the transaction began, so that a kill or a crash loses
-  // little work. Throws std::logic_error when a batch is already open.
+  // at most about a quarter of a second's work. Throws std::logic_error when a
+  // batch is already open.
   void BeginBatch(int64_t writes_per_commit);
   // Commits the batch's pending writes, closes the batch and refreshes the
   // planner's statistics. Throws DatabaseError when the commit fails (the
