@@ -5,8 +5,10 @@
 namespace veltrane {
 namespace {
 
-// The most work a batch holds uncommitted.
-constexpr auto kBatchInterval = std::chrono::milliseconds(250);
+// The work a batch holds uncommitted before it commits. A kill during the
+// commit loses this and the commit's own time, which a sync of the disk
+// makes tens of milliseconds: together at most about a quarter of a second.
+constexpr auto kBatchInterval = std::chrono::milliseconds(200);
 
 }  // namespace
 
@@ -21,6 +23,7 @@ void Connection::BeginBatch(int64_t writes_per_commit) {
 void Connection::EndBatch() {
   batch_size_ = 0;
   CommitBatchWrites();
+  RefreshStatistics();
 }
 
 void Connection::CommitBatchWrites() {

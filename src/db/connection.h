@@ -56,13 +56,14 @@ class Connection {
   virtual void LockCode(std::string_view code) = 0;
 
   // Opens a batch: from now on writes share a transaction that is committed
-  // after every `writes_per_commit` writes, and at the first write a quarter
+  // after every `writes_per_commit` writes, and at the first write a fifth
   // of a second after the transaction began, so that a kill or a crash loses
-  // little work. Throws std::logic_error when a batch is already open.
+  // at most about a quarter of a second's work. Throws std::logic_error when a
+  // batch is already open.
   void BeginBatch(int64_t writes_per_commit);
-  // Commits the batch's pending writes and closes the batch. Throws
-  // DatabaseError when the commit fails (the batch is closed all the same;
-  // its pending writes are lost).
+  // Commits the batch's pending writes, closes the batch and refreshes the
+  // planner's statistics. Throws DatabaseError when the commit fails (the
+  // batch is closed all the same; its pending writes are lost).
   void EndBatch();
   bool batch_open() const { return batch_size_ > 0; }
   // The batch writes committed since BeginBatch (kept after EndBatch).
@@ -72,6 +73,10 @@ class Connection {
   explicit Connection(std::string path) : path_(std::move(path)) {}
 
   virtual bool InTransaction() const = 0;
+  // Tells the engine's query planner what the tables hold after a bulk
+  // write, where it plans by statistics. Quiet: the statistics only guide
+  // the planner, and a failure loses nothing.
+  virtual void RefreshStatistics() noexcept {}
   // Begins a transaction that writes (waiting for another writer's lock up
   // front where the engine locks the whole database). Throws DatabaseError.
   virtual void Begin() = 0;

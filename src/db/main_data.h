@@ -8,8 +8,9 @@
 // and codes are compared byte for byte: "7-5006-3772-1" never finds
 // "7500637721". Each write outside a batch is a committed transaction that
 // survives a power cut once the call returns. Other programs may use the
-// database at the same time; a purchase waits for another one of its code. Nothing here shows a
-// message: failures are exceptions or the lookup results documented below.
+// database at the same time; a purchase waits for another one of its code.
+// Nothing here shows a message: failures are exceptions or the lookup results
+// documented below.
 #ifndef VELTRANE_DB_MAIN_DATA_H_
 #define VELTRANE_DB_MAIN_DATA_H_
 
@@ -46,10 +47,11 @@ class TMainData {
   // creating the file with both tables and the index when it is missing (or
   // empty), or the tables in a server database that has neither, and takes
   // both cursors' snapshots. Throws DatabaseError "无法连接数据库服务器：URI
-  // （...）" when the server cannot be reached. Throws DatabaseError "无法打开数据库文件：PATH（...）" when the
-  // file cannot be created, opened or written, and "不是Veltrane数据库文件：
-  // PATH（...）" when it is another kind of file or database (left untouched),
-  // and the DatabaseNameProblem text for a name that is no file.
+  // （...）" when the server cannot be reached. Throws DatabaseError
+  // "无法打开数据库文件：PATH（...）" when the file cannot be created, opened
+  // or written, and "不是Veltrane数据库文件： PATH（...）" when it is another
+  // kind of file or database (left untouched), and the DatabaseNameProblem text
+  // for a name that is no file.
   static std::unique_ptr<TMainData> Open(
       const std::string& path = "veldata.db");
   ~TMainData();
@@ -101,10 +103,10 @@ class TMainData {
 
   // Groups the writes made while it lives (appends, purchases, cursor posts
   // and deletes) into transactions of `writes_per_commit` writes, or of a
-  // quarter of a second's writes, for bulk imports. Each transaction is
-  // committed at once, so what was written before an interruption stays. Destroying the batch commits the rest
-  // (without a word when that fails: the rest is then lost); Commit() does
-  // the same and reports the failure.
+  // fifth of a second's writes, for bulk imports. Each transaction is
+  // committed at once, so what was written before an interruption stays.
+  // Destroying the batch commits the rest (without a word when that fails: the
+  // rest is then lost); Commit() does the same and reports the failure.
   class Batch {
    public:
     // Throws std::logic_error when a batch is already open on `data`.

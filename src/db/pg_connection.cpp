@@ -93,9 +93,8 @@ class PgStatement : public Statement {
     const uint64_t raw = BigEndian(PQgetvalue(result_, row_, column), size);
     // Sign-extend the 2- and 4-byte forms.
     const int shift = 64 - 8 * size;
-    return shift > 0 && shift < 64
-               ? static_cast<int64_t>(raw << shift) >> shift
-               : static_cast<int64_t>(raw);
+    return shift > 0 && shift < 64 ? static_cast<int64_t>(raw << shift) >> shift
+                                   : static_cast<int64_t>(raw);
   }
   std::string_view Bytes(int column) const override {
     return {PQgetvalue(result_, row_, column),
@@ -131,9 +130,9 @@ class PgStatement : public Statement {
                                     : 0);
       formats.push_back(value.format);
     }
-    pg_result* result = PQexecPrepared(
-        conn, name_.c_str(), static_cast<int>(values.size()), values.data(),
-        lengths.data(), formats.data(), 1);
+    pg_result* result =
+        PQexecPrepared(conn, name_.c_str(), static_cast<int>(values.size()),
+                       values.data(), lengths.data(), formats.data(), 1);
     connection_.Check(result);
     result_ = result;
   }
@@ -190,8 +189,8 @@ std::string UriWithoutPassword(std::string_view uri) {
     const size_t pos = out.find(key);
     if (pos == std::string::npos) continue;
     const size_t end = out.find('&', pos + 1);
-    out.erase(pos + 1, end == std::string::npos ? std::string::npos
-                                                 : end - pos);
+    out.erase(pos + 1,
+              end == std::string::npos ? std::string::npos : end - pos);
     if (out.back() == '?' || out.back() == '&') out.pop_back();
   }
   return out;
@@ -338,6 +337,11 @@ void PgConnection::Commit() {
     RollbackQuietly();
     throw;
   }
+}
+
+void PgConnection::RefreshStatistics() noexcept {
+  if (PQstatus(conn_.get()) != CONNECTION_OK) return;
+  PQclear(PQexec(conn_.get(), "ANALYZE buyer, locale"));
 }
 
 void PgConnection::RollbackQuietly() noexcept {

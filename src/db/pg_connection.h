@@ -11,6 +11,10 @@
 // the code's hash, so two stations buying one code queue up. When the server
 // goes away the operation at hand fails with "与数据库服务器的连接已断开"; the
 // next one connects again (nothing is retried behind the caller's back).
+// The server plans a lookup by its statistics of the table; a table that was
+// just filled has none, and a lookup by isbn then walked the whole table in
+// recno order (27 ms at 100,000 rows instead of 0.08 ms), so a batch ends
+// with ANALYZE.
 #ifndef VELTRANE_DB_PG_CONNECTION_H_
 #define VELTRANE_DB_PG_CONNECTION_H_
 
@@ -62,6 +66,7 @@ class PgConnection : public Connection {
   void Begin() override;
   void Commit() override;
   void RollbackQuietly() noexcept override;
+  void RefreshStatistics() noexcept override;
 
  private:
   struct Finish {

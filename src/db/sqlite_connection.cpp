@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 #include "db/schema.h"
 #include "db/statement.h"
 
@@ -10,6 +13,17 @@ namespace {
 
 // Long enough for another program's batch commit or checkpoint to finish.
 constexpr int kBusyTimeoutMs = 10000;
+
+// Another program holds the write lock: tries again every millisecond, for
+// kBusyTimeoutMs tries. SQLite's own busy timeout sleeps up to 100 ms
+// between tries, while a program that writes again at once takes the lock
+// back within microseconds of its commit; with several stations scanning
+// back to back a waiting one was passed over until its timeout.
+int RetryWhileBusy(void*, int tries) {
+  if (tries >= kBusyTimeoutMs) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
+}
 
 DatabaseError OpenError(const std::string& path, const std::string& reason) {
   return DatabaseError("无法打开数据库文件：" + path + "（" + reason + "）");
@@ -115,7 +129,7 @@ SqliteConnection::SqliteConnection(std::string path)
                     db != nullptr ? sqlite3_errmsg(db) : "内存不足");
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_handler(db, RetryWhileBusy, nullptr);
   if (sqlite3_db_readonly(db, "main") == 1) {
     throw OpenError(this->path(), "文件不可写");
   }
@@ -190,9 +204,8 @@ void SqliteConnection::PrepareSchema() {
   const bool empty = HasNoTables();
   for (const TableSchema* table : {&kBuyerTable, &kLocaleTable}) {
     if (!empty && !HasTable(*table)) {
-      throw DatabaseError("不是Veltrane数据库文件：" + path() +
-                          "（没有数据表" + std::string(table->name) +
-                          "或缺少其字段）");
+      throw DatabaseError("不是Veltrane数据库文件：" + path() + "（没有数据表" +
+                          std::string(table->name) + "或缺少其字段）");
     }
   }
   Execute("PRAGMA journal_mode=WAL");

@@ -60,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Engines, MainDataTest, testing::AllEngines(),
                          testing::EngineName);
 
 TEST_P(MainDataTest, FirstStartCreatesSchemaLaterStartsKeepData) {
-  EXPECT_EQ(QueryColumn(path_, kSchemaQuery[sqlite() ? 0 : 1]),
-            (std::vector<std::string>{"table buyer buyer",
-                                      "index indexisbn buyer",
-                                      "table locale locale"}));
+  EXPECT_EQ(
+      QueryColumn(path_, kSchemaQuery[sqlite() ? 0 : 1]),
+      (std::vector<std::string>{"table buyer buyer", "index indexisbn buyer",
+                                "table locale locale"}));
   if (sqlite()) {
     EXPECT_EQ(QueryColumn(path_, "PRAGMA journal_mode"),
               std::vector<std::string>{"wal"});
@@ -281,10 +281,10 @@ TEST_P(MainDataTest, ClearingRestartsRecnoAndKeepsTheOtherTable) {
   data_->AppendBuyerRow("T", "D", 4, "r");
   EXPECT_EQ(QueryColumn(path_, "SELECT recno FROM buyer"),
             std::vector<std::string>{"1"});
-  EXPECT_EQ(QueryColumn(path_, kSchemaQuery[sqlite() ? 0 : 1]),
-            (std::vector<std::string>{"table buyer buyer",
-                                      "index indexisbn buyer",
-                                      "table locale locale"}));
+  EXPECT_EQ(
+      QueryColumn(path_, kSchemaQuery[sqlite() ? 0 : 1]),
+      (std::vector<std::string>{"table buyer buyer", "index indexisbn buyer",
+                                "table locale locale"}));
   EXPECT_EQ(data_->PurchasedCopies("C"), 1);
 }
 
@@ -390,6 +390,24 @@ TEST(ServerConnectionTest, LostServerFailsOnceThenReconnects) {
   }
   EXPECT_EQ(data->AddPurchase(kIsbn, 1), 1);
   EXPECT_EQ(data->PurchasedCopies(kIsbn), 2);
+}
+
+// Without statistics the server looked a code up by walking the whole buyer
+// table in recno order.
+TEST(ServerConnectionTest, BatchLeavesStatisticsForThePlanner) {
+  TempDir dir;
+  std::string uri;
+  VELTRANE_FRESH_DATABASE_OR_SKIP(testing::Engine::kServer, dir, uri);
+  auto data = TMainData::Open(uri);
+  {
+    TMainData::Batch batch(*data);
+    for (int i = 0; i < 5; ++i) data->AppendBuyerRow("T", kIsbn, 1, "M");
+    batch.Commit();
+  }
+  EXPECT_EQ(QueryColumn(uri,
+                        "SELECT reltuples::bigint FROM pg_class "
+                        "WHERE oid = 'buyer'::regclass"),
+            std::vector<std::string>{"5"});
 }
 
 TEST(ServerConnectionTest, UnreachableServerIsNamedWithoutPassword) {

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Starts or stops the throwaway PostgreSQL server of the tests.
-#   pg_server.sh start STATE_DIR   writes STATE_DIR/uri (the server's URI)
-#   pg_server.sh stop STATE_DIR    stops the server and removes its files
+#   pg_server.sh start STATE_DIR [OPTIONS]  writes STATE_DIR/uri (the server's URI)
+#   pg_server.sh stop STATE_DIR              stops the server and removes its files
 # The cluster lives in a temporary folder owned by an unprivileged user
 # (initdb and pg_ctl refuse to run as root), listens on 127.0.0.1 on a free
-# port and trusts local connections. Without PostgreSQL's programs nothing
-# is started and the tests that need the server skip.
+# port and trusts local connections. It does not sync to disk (fsync=off),
+# which the tests do not need; OPTIONS are more server options ("-c
+# name=value ..."), given after those, so "-c fsync=on" makes commits durable
+# again. Without PostgreSQL's programs nothing is started and the tests that
+# need the server skip.
 set -euo pipefail
 action=$1
 state=$2
+options=${3:-}
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
 as_owner=()
 if [[ $(id -u) -eq 0 ]]; then as_owner=(runuser -u nobody --); fi
@@ -29,7 +33,7 @@ case $action in
     "${as_owner[@]}" "$bin/initdb" -D "$data/cluster" -A trust -U veltrane \
       -E UTF8 --no-sync >"$data/initdb.log" 2>&1
     "${as_owner[@]}" "$bin/pg_ctl" -D "$data/cluster" -l "$data/server.log" \
-      -w -t 60 -o "-p $port -k $data -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off" \
+      -w -t 60 -o "-p $port -k $data -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off $options" \
       start >/dev/null
     echo "postgresql://veltrane@127.0.0.1:$port/postgres" >"$state/uri"
     ;;
