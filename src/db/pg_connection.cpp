@@ -284,21 +284,21 @@ void PgConnection::PrepareSchema() {
     }
   };
   std::set<std::string> found = found_columns();
-  if (!found.empty()) {
-    check(found);
-    return;
-  }
-  // Another station may be creating the tables right now: one at a time.
+  if (!found.empty()) check(found);  // someone else's tables stay untouched
+  // Another station may be creating the tables, or the indexes that a
+  // database made by an earlier version lacks, right now: one at a time.
   WriteTransaction write(*this);
   Execute("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")");
   found = found_columns();
   if (found.empty()) {
     for (const TableSchema* table : {&kBuyerTable, &kLocaleTable}) {
       Execute(CreateSql(*table));
-      if (!table->index_name.empty()) Execute(IndexSql(*table));
     }
   } else {
     check(found);
+  }
+  for (const TableSchema* table : {&kBuyerTable, &kLocaleTable}) {
+    Execute(IndexSql(*table));
   }
   write.Commit();
 }

@@ -19,12 +19,15 @@ constexpr Column kLocaleColumns[] = {
 }  // namespace
 
 const TableSchema kBuyerTable = {"buyer", kBuyerColumns, "indexisbn", "isbn"};
-const TableSchema kLocaleTable = {"locale", kLocaleColumns, "", ""};
+// Each scan looks its code up in the purchases: with several stations at a
+// book fair they run to thousands of rows.
+const TableSchema kLocaleTable = {"locale", kLocaleColumns, "indexlocaleisbn",
+                                  "isbn"};
 
 std::string IndexSql(const TableSchema& table) {
-  return "CREATE INDEX " + std::string(table.index_name) + " ON " +
-         std::string(table.name) + " (" + std::string(table.index_column) +
-         " ASC)";
+  return "CREATE INDEX IF NOT EXISTS " + std::string(table.index_name) +
+         " ON " + std::string(table.name) + " (" +
+         std::string(table.index_column) + " ASC)";
 }
 
 }  // namespace veltrane

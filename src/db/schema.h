@@ -2,7 +2,9 @@
 // (db/connection.h) creates them in its own dialect.
 //
 //   buyer  (recno, title, isbn, marcdata, rsnumber), index indexisbn on isbn
-//   locale (recno, isbn, rsnumber, indate)
+//   locale (recno, isbn, rsnumber, indate), index indexlocaleisbn on isbn
+//
+// A database made before locale had its index gets it when it is opened.
 //
 // recno is the row number the database gives (from 1); the text columns hold
 // bytes (GBK texts, ISO 2709 records), never transcoded.
@@ -36,8 +38,8 @@ struct TableSchema {
 extern const TableSchema kBuyerTable;
 extern const TableSchema kLocaleTable;
 
-// "CREATE INDEX indexisbn ON buyer (isbn ASC)". REQUIRES: the table has an
-// index.
+// "CREATE INDEX IF NOT EXISTS indexisbn ON buyer (isbn ASC)". REQUIRES: the
+// table has an index.
 std::string IndexSql(const TableSchema& table);
 
 }  // namespace veltrane

@@ -219,6 +219,11 @@ void SqliteConnection::PrepareSchema() {
     }
     write.Commit();
   }
+  // An index that a database made by an earlier version lacks (a no-op
+  // where it exists).
+  for (const TableSchema* table : {&kBuyerTable, &kLocaleTable}) {
+    Execute(IndexSql(*table));
+  }
 }
 
 void SqliteConnection::RecreateTable(const TableSchema& table) {

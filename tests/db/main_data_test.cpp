@@ -63,6 +63,7 @@ TEST_P(MainDataTest, FirstStartCreatesSchemaLaterStartsKeepData) {
   EXPECT_EQ(
       QueryColumn(path_, kSchemaQuery[sqlite() ? 0 : 1]),
       (std::vector<std::string>{"table buyer buyer", "index indexisbn buyer",
+                                "index indexlocaleisbn locale",
                                 "table locale locale"}));
   if (sqlite()) {
     EXPECT_EQ(QueryColumn(path_, "PRAGMA journal_mode"),
@@ -72,7 +73,10 @@ TEST_P(MainDataTest, FirstStartCreatesSchemaLaterStartsKeepData) {
   data_->AppendBuyerRow("Title", kIsbn, 3, "record");
   data_->AddPurchase(kIsbn, 2);
   data_.reset();
+  // A database made before the purchases had their index gets it.
+  ExecSql(path_, "DROP INDEX indexlocaleisbn");
   data_ = TMainData::Open(path_);
+  EXPECT_EQ(QueryColumn(path_, kSchemaQuery[sqlite() ? 0 : 1]).size(), 4u);
   EXPECT_EQ(data_->HeldCopies(kIsbn), 3);
   EXPECT_EQ(data_->PurchasedCopies(kIsbn), 2);
   EXPECT_EQ(data_->BuyerTable().RecordCount(), 1);
@@ -284,6 +288,7 @@ TEST_P(MainDataTest, ClearingRestartsRecnoAndKeepsTheOtherTable) {
   EXPECT_EQ(
       QueryColumn(path_, kSchemaQuery[sqlite() ? 0 : 1]),
       (std::vector<std::string>{"table buyer buyer", "index indexisbn buyer",
+                                "index indexlocaleisbn locale",
                                 "table locale locale"}));
   EXPECT_EQ(data_->PurchasedCopies("C"), 1);
 }
