@@ -18,6 +18,7 @@ BuyerExportResult ExportFromDatabase(TableCursor& buyer, OutputFile& out,
   for (buyer.First(); !buyer.Eof(); buyer.Next()) {
     out.WriteLine(buyer.Text("isbn"));
     host.SetProgressPosition(++result.lines);
+    StopIfRequested(host);
   }
   buyer.First();
   result.completion = {"将本系统数据库中的ISBN导出完成!", ""};

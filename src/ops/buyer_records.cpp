@@ -51,6 +51,7 @@ class TableRecords : public BuyerRecords {
     for (; !table_.Eof(); table_.Next()) {
       std::string text = table_.Text("marcdata");
       host.SetProgressPosition(table_.Position() + 1);
+      StopIfRequested(host);
       try {
         index.Add(text);
       } catch (const MarcFormatError& error) {

@@ -52,6 +52,7 @@ std::variant<InputProblem, MergeIsoResult> RunMergeIso(
     CopyLinesCrLf(*in, [&](std::string_view bytes) {
       out.Write(bytes);
       host.SetProgressPosition(done + in->position());
+      StopIfRequested(host);
     });
     done += in->size();
     host.SetProgressPosition(done);
