@@ -85,7 +85,7 @@ void TMainData::AppendBuyerRow(std::string_view title, std::string_view isbn,
     append_buyer_->BindBytes(2, isbn);
     append_buyer_->BindBytes(3, marc_data);
     append_buyer_->BindInteger(4, copies);
-    append_buyer_->Run();
+    append_buyer_->Send();
   }
   write.Commit();
 }

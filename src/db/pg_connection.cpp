@@ -20,12 +20,17 @@ constexpr Oid kInt8 = 20;
 // Key of the lock that serialises creating the tables.
 constexpr int64_t kSchemaLock = 0x76656c7472616e65;  // "veltrane"
 
-std::string ServerReason(pg_conn* conn) {
-  std::string reason = conn != nullptr ? PQerrorMessage(conn) : "内存不足";
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) {
-    reason.pop_back();
+// A server message without its closing line break.
+std::string Trimmed(std::string message) {
+  while (!message.empty() &&
+         (message.back() == '\n' || message.back() == ' ')) {
+    message.pop_back();
   }
-  return reason;
+  return message;
+}
+
+std::string ServerReason(pg_conn* conn) {
+  return conn != nullptr ? Trimmed(PQerrorMessage(conn)) : "内存不足";
 }
 
 // "?3" -> "$3": the statements are written with SQLite's numbered
@@ -74,6 +79,25 @@ class PgStatement : public Statement {
     const char* tuples = PQcmdTuples(result_);
     return ParseInteger(tuples).value_or(0);
   }
+  void Send() override {
+    PrepareOnServer();
+    pg_conn* conn = connection_.Pipeline();
+    if (conn == nullptr) {
+      Run();
+      return;
+    }
+    const Parameters parameters = BoundParameters();
+    if (PQsendQueryPrepared(conn, name_.c_str(),
+                            static_cast<int>(parameters.values.size()),
+                            parameters.values.data(), parameters.lengths.data(),
+                            parameters.formats.data(), 1) != 1) {
+      const std::string reason = ServerReason(conn);
+      connection_.Live();  // throws the failure that ended the pipeline
+      throw DatabaseError("数据库操作失败：" + connection_.path() + "（" +
+                          reason + "）");
+    }
+    connection_.Pipelined();
+  }
   void Reset() noexcept override {
     PQclear(result_);
     result_ = nullptr;
@@ -112,27 +136,42 @@ class PgStatement : public Statement {
     values_[static_cast<size_t>(index) - 1] = Value{std::move(bytes), format};
   }
 
+  // The bound values in libpq's form; valid while values_ is unchanged.
+  struct Parameters {
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+  };
+  Parameters BoundParameters() const {
+    Parameters parameters;
+    for (const Value& value : values_) {
+      parameters.values.push_back(value.bytes ? value.bytes->data() : nullptr);
+      parameters.lengths.push_back(
+          value.bytes ? static_cast<int>(value.bytes->size()) : 0);
+      parameters.formats.push_back(value.format);
+    }
+    return parameters;
+  }
+
+  // Prepares the statement on the server where this connection has not yet
+  // (first use, or a new connection after the server was lost).
+  void PrepareOnServer() {
+    if (prepared_ == connection_.generation() && !name_.empty()) return;
+    pg_conn* conn = connection_.Live();
+    name_ = connection_.NextStatementName();
+    connection_.Check(PQprepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr));
+    prepared_ = connection_.generation();
+  }
+
   void Execute() {
     PQclear(result_);
     result_ = nullptr;
     pg_conn* conn = connection_.Live();
-    if (prepared_ != connection_.generation() || name_.empty()) {
-      name_ = connection_.NextStatementName();
-      connection_.Check(
-          PQprepare(conn, name_.c_str(), sql_.c_str(), 0, nullptr));
-      prepared_ = connection_.generation();
-    }
-    std::vector<const char*> values;
-    std::vector<int> lengths, formats;
-    for (const Value& value : values_) {
-      values.push_back(value.bytes ? value.bytes->data() : nullptr);
-      lengths.push_back(value.bytes ? static_cast<int>(value.bytes->size())
-                                    : 0);
-      formats.push_back(value.format);
-    }
-    pg_result* result =
-        PQexecPrepared(conn, name_.c_str(), static_cast<int>(values.size()),
-                       values.data(), lengths.data(), formats.data(), 1);
+    PrepareOnServer();
+    const Parameters parameters = BoundParameters();
+    pg_result* result = PQexecPrepared(
+        conn, name_.c_str(), static_cast<int>(parameters.values.size()),
+        parameters.values.data(), parameters.lengths.data(),
+        parameters.formats.data(), 1);
     connection_.Check(result);
     result_ = result;
   }
@@ -221,6 +260,7 @@ PgConnection::~PgConnection() {
 }
 
 pg_conn* PgConnection::Live() {
+  Settle();
   if (PQstatus(conn_.get()) == CONNECTION_BAD) {
     PQreset(conn_.get());
     if (PQstatus(conn_.get()) != CONNECTION_OK) {
@@ -230,6 +270,61 @@ pg_conn* PgConnection::Live() {
     ++generation_;
   }
   return conn_.get();
+}
+
+pg_conn* PgConnection::Pipeline() {
+  if (!InTransaction() || PQstatus(conn_.get()) != CONNECTION_OK) {
+    return nullptr;
+  }
+  if (!pipeline_on_) {
+    if (PQenterPipelineMode(conn_.get()) != 1) return nullptr;
+    pipeline_on_ = true;
+  }
+  return conn_.get();
+}
+
+void PgConnection::Pipelined() {
+  if (++pipelined_ >= kPipelineDepth) Settle();
+}
+
+void PgConnection::Settle() {
+  if (!pipeline_on_) return;
+  pipeline_on_ = false;
+  pipelined_ = 0;
+  pg_conn* conn = conn_.get();
+  std::string failure;
+  if (PQpipelineSync(conn) != 1) {
+    failure = ServerReason(conn);
+  } else {
+    for (;;) {
+      pg_result* result = PQgetResult(conn);
+      if (result == nullptr) {
+        // The end of one write's answers; a lost server sends no more.
+        if (PQstatus(conn) != CONNECTION_BAD) continue;
+        if (failure.empty()) failure = ServerReason(conn);
+        break;
+      }
+      const ExecStatusType status = PQresultStatus(result);
+      if (status == PGRES_PIPELINE_SYNC) {
+        PQclear(result);
+        break;
+      }
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
+          failure.empty()) {
+        failure = Trimmed(PQresultErrorMessage(result));
+        if (failure.empty()) failure = ServerReason(conn);
+      }
+      PQclear(result);
+    }
+  }
+  PQexitPipelineMode(conn);
+  if (failure.empty()) return;
+  if (PQstatus(conn) == CONNECTION_BAD) {
+    throw DatabaseError("与数据库服务器的连接已断开：" + path() + "（" +
+                        failure + "）");
+  }
+  if (PQtransactionStatus(conn) == PQTRANS_INERROR) RollbackQuietly();
+  throw DatabaseError("数据库操作失败：" + path() + "（" + failure + "）");
 }
 
 void PgConnection::Check(pg_result* result) {
@@ -346,6 +441,11 @@ void PgConnection::RefreshStatistics() noexcept {
 
 void PgConnection::RollbackQuietly() noexcept {
   if (PQstatus(conn_.get()) != CONNECTION_OK) return;
+  try {
+    Settle();
+  } catch (...) {
+    // The writes are being undone anyway.
+  }
   PQclear(PQexec(conn_.get(), "ROLLBACK"));
 }
 

@@ -15,6 +15,12 @@
 // just filled has none, and a lookup by isbn then walked the whole table in
 // recno order (27 ms at 100,000 rows instead of 0.08 ms), so a batch ends
 // with ANALYZE.
+//
+// Writes sent inside a transaction (Statement::Send) are pipelined: they go
+// out without waiting for their answers, which are read before the next
+// other statement, at the commit, or after kPipelineDepth writes (so that
+// neither side's socket buffer fills while the other waits). An import thus
+// makes no round trip per record.
 #ifndef VELTRANE_DB_PG_CONNECTION_H_
 #define VELTRANE_DB_PG_CONNECTION_H_
 
@@ -50,9 +56,16 @@ class PgConnection : public Connection {
   void RecreateTable(const TableSchema& table) override;
   void LockCode(std::string_view code) override;
 
-  // For PgStatement. Connects again when the server was lost, returns the
-  // live handle. Throws DatabaseError.
+  // For PgStatement. Reads the answers of pipelined writes, connects again
+  // when the server was lost, returns the live handle. Throws DatabaseError
+  // (for a failed pipelined write too).
   pg_conn* Live();
+  // The handle in pipeline mode for the next pipelined write, or nullptr
+  // when the connection is not in a transaction (the write then runs on
+  // its own).
+  pg_conn* Pipeline();
+  // Counts a write sent through Pipeline().
+  void Pipelined();
   // Counts reconnections: statements prepared before one are gone.
   int64_t generation() const { return generation_; }
   // Checks a result: throws the DatabaseError for a failed one (and rolls a
@@ -72,11 +85,19 @@ class PgConnection : public Connection {
   struct Finish {
     void operator()(pg_conn* conn) const;
   };
+  static constexpr int kPipelineDepth = 1000;
+
+  // Reads the answers of the pipelined writes and leaves pipeline mode.
+  // Throws the first failure's DatabaseError (the transaction is then
+  // rolled back, as after any failed statement).
+  void Settle();
 
   std::string uri_;
   std::unique_ptr<pg_conn, Finish> conn_;
   int64_t generation_ = 0;
   int64_t statements_ = 0;
+  bool pipeline_on_ = false;
+  int pipelined_ = 0;  // writes whose answers are not read yet
 };
 
 }  // namespace veltrane

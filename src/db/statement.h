@@ -26,6 +26,11 @@ class Statement {
   // Runs a statement whose result rows, if any, are not wanted; returns the
   // number of rows an INSERT, UPDATE or DELETE changed.
   virtual int64_t Run() = 0;
+  // Runs a write whose answer is not needed at once (the rows of an import,
+  // inside a transaction). An engine may send it on without waiting: its
+  // failure then shows as the DatabaseError of the connection's next
+  // statement or of the commit.
+  virtual void Send() { Run(); }
   // Makes the statement ready for the next use and clears its bindings.
   virtual void Reset() noexcept = 0;
 

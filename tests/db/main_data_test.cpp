@@ -397,6 +397,68 @@ TEST(ServerConnectionTest, LostServerFailsOnceThenReconnects) {
   EXPECT_EQ(data->PurchasedCopies(kIsbn), 2);
 }
 
+// An import's rows go to the server without waiting for each answer; a row
+// the server refuses still ends the import with the server's reason, undoes
+// only what was not committed, and leaves the station working.
+TEST(ServerConnectionTest, RefusedPipelinedWriteIsReportedAndUndoesOnlyTheUncommitted) {
+  TempDir dir;
+  std::string uri;
+  VELTRANE_FRESH_DATABASE_OR_SKIP(testing::Engine::kServer, dir, uri);
+  auto data = TMainData::Open(uri);
+  ExecSql(uri,
+          "CREATE FUNCTION full_disk() RETURNS trigger AS $$ BEGIN "
+          "IF (SELECT count(*) FROM buyer) >= 2500 THEN "
+          "RAISE EXCEPTION 'could not extend file: No space left on device'; "
+          "END IF; RETURN NEW; END $$ LANGUAGE plpgsql; "
+          "CREATE TRIGGER full_disk BEFORE INSERT ON buyer "
+          "FOR EACH ROW EXECUTE FUNCTION full_disk()");
+  std::string message;
+  int64_t committed = -1;
+  {
+    TMainData::Batch batch(*data, 1000);
+    try {
+      for (int i = 0; i < 3000; ++i) data->AppendBuyerRow("T", "X", 1, "r");
+      batch.Commit();
+    } catch (const DatabaseError& error) {
+      message = error.what();
+    }
+    committed = batch.committed();
+  }
+  EXPECT_NE(message.find("No space left on device"), std::string::npos)
+      << message;
+  EXPECT_LE(committed, 2500);
+  EXPECT_EQ(QueryColumn(uri, "SELECT count(*) FROM buyer"),
+            std::vector<std::string>{std::to_string(committed)});
+  data->AddPurchase(kIsbn, 1);
+  EXPECT_EQ(data->PurchasedCopies(kIsbn), 1);
+}
+
+TEST(ServerConnectionTest, ServerLostDuringPipelinedWritesFailsOnceThenReconnects) {
+  TempDir dir;
+  std::string uri;
+  VELTRANE_FRESH_DATABASE_OR_SKIP(testing::Engine::kServer, dir, uri);
+  uri += "&application_name=lost_importer";
+  auto data = TMainData::Open(uri);
+  try {
+    TMainData::Batch batch(*data, 100000);
+    for (int i = 0; i < 10; ++i) data->AppendBuyerRow("T", "X", 1, "r");
+    ExecSql(uri,
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+            "WHERE application_name = 'lost_importer' AND pid <> "
+            "pg_backend_pid()");
+    for (int i = 0; i < 10; ++i) data->AppendBuyerRow("T", "X", 1, "r");
+    batch.Commit();
+    ADD_FAILURE() << "no error";
+  } catch (const DatabaseError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with(
+        "与数据库服务器的连接已断开：postgresql://"))
+        << e.what();
+  }
+  EXPECT_EQ(data->AddPurchase(kIsbn, 1), 1);
+  EXPECT_EQ(QueryColumn(uri, "SELECT count(*) FROM buyer"),
+            std::vector<std::string>{"0"});
+}
+
 // Without statistics the server looked a code up by walking the whole buyer
 // table in recno order.
 TEST(ServerConnectionTest, BatchLeavesStatisticsForThePlanner) {
