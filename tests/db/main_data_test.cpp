@@ -372,6 +372,15 @@ TEST_P(MainDataTest, TwoProgramsShareTheFile) {
   EXPECT_EQ(other->HeldCopies("B"), 1);
 }
 
+// Ends the server sessions of the connections opened with `station` as their
+// application_name, as a server restart or a lost network would.
+void CutStationOff(const std::string& uri, const std::string& station) {
+  ExecSql(uri,
+          "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+          "WHERE application_name = '" + station + "' AND pid <> "
+          "pg_backend_pid()");
+}
+
 // A station that loses the server fails the operation at hand with a clear
 // message, records nothing, and works again with the next one.
 TEST(ServerConnectionTest, LostServerFailsOnceThenReconnects) {
@@ -381,10 +390,7 @@ TEST(ServerConnectionTest, LostServerFailsOnceThenReconnects) {
   uri += "&application_name=lost_station";
   auto data = TMainData::Open(uri);
   data->AddPurchase(kIsbn, 1);
-  ExecSql(uri,
-          "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-          "WHERE application_name = 'lost_station' AND pid <> "
-          "pg_backend_pid()");
+  CutStationOff(uri, "lost_station");
   try {
     data->AddPurchase(kIsbn, 1);
     ADD_FAILURE() << "no error";
@@ -442,10 +448,7 @@ TEST(ServerConnectionTest, ServerLostDuringPipelinedWritesFailsOnceThenReconnect
   try {
     TMainData::Batch batch(*data, 100000);
     for (int i = 0; i < 10; ++i) data->AppendBuyerRow("T", "X", 1, "r");
-    ExecSql(uri,
-            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-            "WHERE application_name = 'lost_importer' AND pid <> "
-            "pg_backend_pid()");
+    CutStationOff(uri, "lost_importer");
     for (int i = 0; i < 10; ++i) data->AppendBuyerRow("T", "X", 1, "r");
     batch.Commit();
     ADD_FAILURE() << "no error";
