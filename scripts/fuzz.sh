@@ -46,7 +46,9 @@ run() {
   if "../tests/fuzz/veltrane_${target}_fuzz" "corpus/$target" "seeds/$target" \
       -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
       -artifact_prefix="crashes/$target/" >"$target.log" 2>&1; then
-    echo "== $target: $(grep -o 'number_of_executed_units: *[0-9]*' "$target.log" | grep -o '[0-9]*$') runs"
+    # The .xls reader's forked children print statistics of their own; the
+    # fuzzer's are the last.
+    echo "== $target: $(grep -o 'number_of_executed_units: *[0-9]*' "$target.log" | tail -n 1 | grep -o '[0-9]*$') runs"
   else
     echo "== $target FAILED"
     tail -60 "$target.log"
