@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/busy_input_guard.h"
+#include "app/database_login.h"
 #include "app/idle_flag.h"
 #include "app/messages.h"
 #include "app/navigation_bar.h"
@@ -121,7 +122,7 @@ void TfrmMain::AddPage(const PageRow& row, const PageContext& context) {
 bool TfrmMain::OpenDatabase(const std::string& path) {
   std::unique_ptr<TMainData> opened;
   try {
-    opened = TMainData::Open(path);
+    opened = OpenDatabaseAskingPassword(this, path);
   } catch (const std::exception& error) {
     Messages().Error(this, QString::fromStdString(error.what()));
     return false;

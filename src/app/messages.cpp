@@ -1,5 +1,7 @@
 #include "app/messages.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace veltrane::app {
@@ -20,6 +22,14 @@ class BoxPresenter : public MessagePresenter {
   }
   void Error(QWidget* parent, const QString& text) override {
     QMessageBox::critical(parent, kMessageTitle, text);
+  }
+  std::optional<QString> Password(QWidget* parent,
+                                  const QString& text) override {
+    bool ok = false;
+    QString typed = QInputDialog::getText(parent, kMessageTitle, text,
+                                          QLineEdit::Password, {}, &ok);
+    if (!ok) return std::nullopt;
+    return typed;
   }
 };
 

@@ -4,6 +4,7 @@
 #define VELTRANE_APP_MESSAGES_H_
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -17,6 +18,9 @@ class MessagePresenter {
   virtual bool Question(QWidget* parent, const QString& text) = 0;
   virtual void Warning(QWidget* parent, const QString& text) = 0;
   virtual void Error(QWidget* parent, const QString& text) = 0;
+  // Asks for a password, typed unseen; nullopt for Cancel.
+  virtual std::optional<QString> Password(QWidget* parent,
+                                          const QString& text) = 0;
 };
 
 // The presenter in use.

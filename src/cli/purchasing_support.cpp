@@ -4,6 +4,7 @@
 
 #include "cli/outcome.h"
 #include "cli/std_streams.h"
+#include "db/database_error.h"
 #include "db/database_name.h"
 #include "ops/purchase_data.h"
 #include "util/encoding.h"
@@ -16,7 +17,14 @@ std::unique_ptr<TMainData> OpenDatabase(const ParsedArgs& args) {
   if (std::optional<std::string> problem = DatabaseNameProblem(path)) {
     throw InputProblemError(*problem);
   }
-  return TMainData::Open(path);
+  try {
+    return TMainData::Open(path);
+  } catch (const DatabasePasswordNeeded& needed) {
+    // A script cannot be asked: libpq's own ways are named.
+    throw DatabasePasswordNeeded(
+        std::string(needed.what()) +
+        "（密码可写在 ~/.pgpass 中，或放在环境变量 PGPASSWORD 中）");
+  }
 }
 
 std::string OptionalArgument(const ParsedArgs& args) {

@@ -15,6 +15,13 @@ class DatabaseError : public FatalError {
   using FatalError::FatalError;
 };
 
+// The server asks for a password that neither the URI nor ~/.pgpass nor
+// PGPASSWORD gives: "数据库服务器需要密码：URI" (without a password).
+class DatabasePasswordNeeded : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
 }  // namespace veltrane
 
 #endif  // VELTRANE_DB_DATABASE_ERROR_H_

@@ -38,13 +38,14 @@ std::optional<std::string> DatabaseNameProblem(const std::string& path) {
   return std::nullopt;
 }
 
-std::unique_ptr<TMainData> TMainData::Open(const std::string& path) {
+std::unique_ptr<TMainData> TMainData::Open(const std::string& path,
+                                           const std::string& password) {
   if (std::optional<std::string> problem = DatabaseNameProblem(path)) {
     throw DatabaseError(*problem);
   }
   std::unique_ptr<Connection> connection;
   if (IsServerUri(path)) {
-    connection = std::make_unique<PgConnection>(path);
+    connection = std::make_unique<PgConnection>(path, password);
   } else {
     connection = std::make_unique<SqliteConnection>(path);
   }

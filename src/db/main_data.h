@@ -52,8 +52,11 @@ class TMainData {
   // or written, and "不是Veltrane数据库文件： PATH（...）" when it is another
   // kind of file or database (left untouched), and the DatabaseNameProblem text
   // for a name that is no file.
-  static std::unique_ptr<TMainData> Open(
-      const std::string& path = "veldata.db");
+  // `password`, when not empty, is given to a server that asks for one
+  // (and is kept only in memory); a server that asks for one that nothing
+  // gives throws DatabasePasswordNeeded.
+  static std::unique_ptr<TMainData> Open(const std::string& path = "veldata.db",
+                                         const std::string& password = "");
   ~TMainData();
   TMainData(const TMainData&) = delete;
   TMainData& operator=(const TMainData&) = delete;

@@ -237,14 +237,19 @@ std::string UriWithoutPassword(std::string_view uri) {
 
 void PgConnection::Finish::operator()(pg_conn* conn) const { PQfinish(conn); }
 
-PgConnection::PgConnection(const std::string& uri)
-    : Connection(UriWithoutPassword(uri)), uri_(uri) {
+PgConnection::PgConnection(const std::string& uri, const std::string& password)
+    : Connection(UriWithoutPassword(uri)), uri_(uri), password_(password) {
   // A server that does not answer is given up after a few seconds; the URI
-  // may set its own connect_timeout.
+  // may set its own connect_timeout. Later keys win over the URI's.
   const char* keys[] = {"connect_timeout", "application_name", "dbname",
-                        nullptr};
-  const char* values[] = {"5", "veltrane", uri_.c_str(), nullptr};
+                        password_.empty() ? nullptr : "password", nullptr};
+  const char* values[] = {"5", "veltrane", uri_.c_str(), password_.c_str(),
+                          nullptr};
   conn_.reset(PQconnectdbParams(keys, values, 1));
+  if (PQstatus(conn_.get()) != CONNECTION_OK &&
+      PQconnectionNeedsPassword(conn_.get())) {
+    throw DatabasePasswordNeeded("数据库服务器需要密码：" + path());
+  }
   if (PQstatus(conn_.get()) != CONNECTION_OK) {
     throw DatabaseError("无法连接数据库服务器：" + path() + "（" +
                         ServerReason(conn_.get()) + "）");

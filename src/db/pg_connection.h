@@ -44,9 +44,12 @@ std::string UriWithoutPassword(std::string_view uri);
 
 class PgConnection : public Connection {
  public:
-  // Connects to the server `uri` names. Throws DatabaseError
+  // Connects to the server `uri` names, with `password` when not empty (it
+  // wins over one in the URI). Throws DatabasePasswordNeeded when the server
+  // asks for a password that nothing gives, else DatabaseError
   // "无法连接数据库服务器：URI（reason）".
-  explicit PgConnection(const std::string& uri);
+  explicit PgConnection(const std::string& uri,
+                        const std::string& password = "");
   ~PgConnection() override;
 
   bool IsFile() const override { return false; }
@@ -93,6 +96,7 @@ class PgConnection : public Connection {
   void Settle();
 
   std::string uri_;
+  std::string password_;
   std::unique_ptr<pg_conn, Finish> conn_;
   int64_t generation_ = 0;
   int64_t statements_ = 0;

@@ -140,18 +140,6 @@ bool DeleteCurrentRow(TableCursor& table) {
   return true;
 }
 
-std::optional<std::string> DatabaseProblem(const std::string& name) {
-  if (std::optional<std::string> problem = DatabaseNameProblem(name)) {
-    return problem;
-  }
-  try {
-    TMainData::Open(name);
-  } catch (const DatabaseError& error) {
-    return error.what();
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> ClearBuyerData(TMainData& data) {
   return ClearTable(
       data.BuyerTable(), [&data] { data.ClearBuyerTable(); },

@@ -80,10 +80,6 @@ int64_t DeleteZeroQuantityRows(TableCursor& table);
 // "<<删除当前行": deletes the current row; false when there is none.
 bool DeleteCurrentRow(TableCursor& table);
 
-// Why the database `name` (a file name or a server URI) cannot be used, by
-// opening it (which creates a missing file or the server's tables) and
-// closing it again; nullopt when it can. For "测试连接".
-std::optional<std::string> DatabaseProblem(const std::string& name);
 
 // Clearing a table that has rows: the message to show afterwards
 // ("完成清空采购方数据库!" / "完成清空本次现采数据库!"); nullopt when the

@@ -30,6 +30,13 @@ void RecordingMessages::Warning(QWidget*, const QString& text) {
 void RecordingMessages::Error(QWidget*, const QString& text) {
   shown << "error: " + text;
 }
+std::optional<QString> RecordingMessages::Password(QWidget*,
+                                                   const QString& text) {
+  shown << "password: " + text;
+  const QString answer = passwords.isEmpty() ? QString() : passwords.takeFirst();
+  if (answer.isNull()) return std::nullopt;
+  return answer;
+}
 
 ScriptedFiles::ScriptedFiles() { app::SetFileChooser(this); }
 ScriptedFiles::~ScriptedFiles() { app::SetFileChooser(nullptr); }

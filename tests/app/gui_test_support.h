@@ -17,7 +17,8 @@
 namespace veltrane::testing {
 
 // Records every message as "kind: text"; questions take `answers` in order
-// (then No). Installs itself while alive.
+// (then No), password questions `passwords` (a null QString = Cancel; Cancel
+// when none are left). Installs itself while alive.
 class RecordingMessages : public app::MessagePresenter {
  public:
   RecordingMessages();
@@ -26,9 +27,11 @@ class RecordingMessages : public app::MessagePresenter {
   bool Question(QWidget*, const QString& text) override;
   void Warning(QWidget*, const QString& text) override;
   void Error(QWidget*, const QString& text) override;
+  std::optional<QString> Password(QWidget*, const QString& text) override;
 
   QStringList shown;
   std::deque<bool> answers;
+  QStringList passwords;
 };
 
 // Answers file dialogs from `names` in order (a null QString = Cancel; Cancel

@@ -112,5 +112,25 @@ TEST_P(StationsTest, ContinuousScansNeitherLoseNorDoubleAPurchase) {
   }
 }
 
+// A script cannot be asked for a server's password: it comes from libpq's
+// own places, and the message names them when none gives it.
+TEST(ServerPasswordCliTest, PasswordComesFromTheEnvironment) {
+  testing::TempDir dir;
+  const std::optional<std::string> db = testing::FreshPasswordDatabase(dir);
+  if (!db) GTEST_SKIP() << "no PostgreSQL test server";
+  const testing::CliRun refused =
+      testing::RunCli(dir.Path(""), {"purchases", "list", "--db", *db});
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.err.find("数据库服务器需要密码：" + *db), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("PGPASSWORD"), std::string::npos) << refused.err;
+
+  ::setenv("PGPASSWORD", testing::kTestServerPassword, 1);
+  const testing::CliRun listed =
+      testing::RunCli(dir.Path(""), {"purchases", "list", "--db", *db});
+  ::unsetenv("PGPASSWORD");
+  EXPECT_EQ(listed.status, 0) << listed.err;
+}
+
 }  // namespace
 }  // namespace veltrane

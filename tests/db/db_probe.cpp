@@ -114,4 +114,19 @@ std::optional<std::string> FreshDatabase(Engine engine, const TempDir& dir) {
   return *server + "?options=-csearch_path%3D" + schema;
 }
 
+std::optional<std::string> FreshPasswordDatabase(const TempDir& dir) {
+  std::optional<std::string> fresh = FreshDatabase(Engine::kServer, dir);
+  if (!fresh) return std::nullopt;
+  // The server's pg_hba.conf asks this role for its password.
+  ExecSql(*fresh,
+          std::string("DO $$ BEGIN CREATE ROLE veltrane_password LOGIN "
+                      "SUPERUSER PASSWORD '") +
+              kTestServerPassword +
+              "'; EXCEPTION WHEN duplicate_object OR unique_violation THEN "
+              "NULL; END $$");
+  const std::string user = "veltrane@";
+  fresh->replace(fresh->find(user), user.size(), "veltrane_password@");
+  return fresh;
+}
+
 }  // namespace veltrane::testing

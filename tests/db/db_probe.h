@@ -39,6 +39,11 @@ std::optional<std::string> TestServerUri();
 // schema on the test server (nullopt without one: the test skips).
 std::optional<std::string> FreshDatabase(Engine engine, const TempDir& dir);
 
+// A fresh database on the test server reached as the role that must give a
+// password, kTestServerPassword; nullopt without a test server.
+std::optional<std::string> FreshPasswordDatabase(const TempDir& dir);
+inline constexpr const char* kTestServerPassword = "secret";
+
 // Skips the test when `engine` has no database here; else sets `path`.
 #define VELTRANE_FRESH_DATABASE_OR_SKIP(engine, dir, path)          \
   do {                                                               \

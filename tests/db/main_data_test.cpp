@@ -480,6 +480,31 @@ TEST(ServerConnectionTest, BatchLeavesStatisticsForThePlanner) {
             std::vector<std::string>{"5"});
 }
 
+TEST(ServerConnectionTest, ServerThatAsksForAPasswordGetsTheOneGiven) {
+  TempDir dir;
+  std::optional<std::string> uri = testing::FreshPasswordDatabase(dir);
+  if (!uri) GTEST_SKIP() << "no PostgreSQL test server";
+  try {
+    TMainData::Open(*uri);
+    ADD_FAILURE() << "no error";
+  } catch (const DatabasePasswordNeeded& e) {
+    EXPECT_EQ(e.what(), "数据库服务器需要密码：" + *uri);
+  }
+  try {
+    TMainData::Open(*uri, "wrong");
+    ADD_FAILURE() << "no error";
+  } catch (const DatabasePasswordNeeded& e) {
+    ADD_FAILURE() << e.what();
+  } catch (const DatabaseError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("无法连接数据库服务器：" + *uri))
+        << e.what();
+  }
+  auto data = TMainData::Open(*uri, testing::kTestServerPassword);
+  EXPECT_EQ(data->path(), *uri);
+  data->AddPurchase(kIsbn, 1);
+  EXPECT_EQ(data->PurchasedCopies(kIsbn), 1);
+}
+
 TEST(ServerConnectionTest, UnreachableServerIsNamedWithoutPassword) {
   try {
     TMainData::Open("postgresql://station:secret@127.0.0.1:1/veltrane");

@@ -4,7 +4,8 @@
 #   pg_server.sh stop STATE_DIR              stops the server and removes its files
 # The cluster lives in a temporary folder owned by an unprivileged user
 # (initdb and pg_ctl refuse to run as root), listens on 127.0.0.1 on a free
-# port and trusts local connections. It does not sync to disk (fsync=off),
+# port and trusts local connections, except those of the role
+# veltrane_password, which must give its password. It does not sync to disk (fsync=off),
 # which the tests do not need; OPTIONS are more server options ("-c
 # name=value ..."), given after those, so "-c fsync=on" makes commits durable
 # again. Without PostgreSQL's programs nothing is started and the tests that
@@ -32,6 +33,10 @@ case $action in
     port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
     "${as_owner[@]}" "$bin/initdb" -D "$data/cluster" -A trust -U veltrane \
       -E UTF8 --no-sync >"$data/initdb.log" 2>&1
+    # One role must give a password, for the tests of asking for one.
+    hba="$data/cluster/pg_hba.conf"
+    { echo "host all veltrane_password 127.0.0.1/32 scram-sha-256"; cat "$hba"; } >"$hba.new"
+    cat "$hba.new" >"$hba" && rm "$hba.new"
     "${as_owner[@]}" "$bin/pg_ctl" -D "$data/cluster" -l "$data/server.log" \
       -w -t 60 -o "-p $port -k $data -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off $options" \
       start >/dev/null

@@ -13,7 +13,8 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "db/database_name.h"
-#include "ops/purchase_data.h"
+#include "app/database_login.h"
+#include "db/database_error.h"
 
 namespace veltrane::app {
 namespace {
@@ -135,13 +136,13 @@ QWidget* HomePage::MakeDatabaseBox() {
 
   connect(server_, &QRadioButton::toggled, uri_, &QLineEdit::setEnabled);
   connect(test, &QPushButton::clicked, this, [this] {
-    std::optional<std::string> problem =
-        DatabaseProblem(ChosenDatabase().toStdString());
-    if (problem) {
-      Messages().Error(this, QString::fromStdString(*problem));
-    } else {
-      Messages().Information(this, QStringLiteral("连接成功。"));
+    try {
+      OpenDatabaseAskingPassword(this, ChosenDatabase().toStdString());
+    } catch (const DatabaseError& error) {
+      Messages().Error(this, QString::fromStdString(error.what()));
+      return;
     }
+    Messages().Information(this, QStringLiteral("连接成功。"));
   });
   connect(save, &QPushButton::clicked, this, [this] {
     SaveDatabaseChoice({server_->isChecked(), uri_->text()});
