@@ -418,8 +418,12 @@ void PgConnection::LockCode(std::string_view code) {
   for (unsigned char c : code) {
     hash = (hash ^ c) * 1099511628211ull;
   }
+  // A scan locks its code, then the purchase it decides on locks it again:
+  // the lock is held until the transaction ends, so once is enough.
+  if (InTransaction() && locked_ == hash) return;
   Execute("SELECT pg_advisory_xact_lock(" +
           std::to_string(static_cast<int64_t>(hash)) + ")");
+  locked_ = hash;
 }
 
 bool PgConnection::InTransaction() const {
@@ -428,7 +432,10 @@ bool PgConnection::InTransaction() const {
          status == PQTRANS_ACTIVE;
 }
 
-void PgConnection::Begin() { Execute("BEGIN"); }
+void PgConnection::Begin() {
+  Execute("BEGIN");
+  locked_.reset();
+}
 
 void PgConnection::Commit() {
   try {

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "db/connection.h"
@@ -100,6 +101,7 @@ class PgConnection : public Connection {
   std::unique_ptr<pg_conn, Finish> conn_;
   int64_t generation_ = 0;
   int64_t statements_ = 0;
+  std::optional<uint64_t> locked_;  // the code locked in this transaction
   bool pipeline_on_ = false;
   int pipelined_ = 0;  // writes whose answers are not read yet
 };
