@@ -5,7 +5,6 @@
 
 #include "app/messages.h"
 #include "db/database_error.h"
-#include "db/pg_connection.h"
 
 namespace veltrane::app {
 namespace {

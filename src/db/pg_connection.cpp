@@ -21,16 +21,12 @@ constexpr Oid kInt8 = 20;
 constexpr int64_t kSchemaLock = 0x76656c7472616e65;  // "veltrane"
 
 // A server message without its closing line break.
-std::string Trimmed(std::string message) {
-  while (!message.empty() &&
-         (message.back() == '\n' || message.back() == ' ')) {
-    message.pop_back();
-  }
-  return message;
+std::string ServerText(const char* message) {
+  return std::string(TrimRight(message));
 }
 
 std::string ServerReason(pg_conn* conn) {
-  return conn != nullptr ? Trimmed(PQerrorMessage(conn)) : "内存不足";
+  return conn != nullptr ? ServerText(PQerrorMessage(conn)) : "内存不足";
 }
 
 // "?3" -> "$3": the statements are written with SQLite's numbered
@@ -93,8 +89,7 @@ class PgStatement : public Statement {
                             parameters.formats.data(), 1) != 1) {
       const std::string reason = ServerReason(conn);
       connection_.Live();  // throws the failure that ended the pipeline
-      throw DatabaseError("数据库操作失败：" + connection_.path() + "（" +
-                          reason + "）");
+      connection_.Fail(reason);
     }
     connection_.Pipelined();
   }
@@ -238,12 +233,12 @@ std::string UriWithoutPassword(std::string_view uri) {
 void PgConnection::Finish::operator()(pg_conn* conn) const { PQfinish(conn); }
 
 PgConnection::PgConnection(const std::string& uri, const std::string& password)
-    : Connection(UriWithoutPassword(uri)), uri_(uri), password_(password) {
+    : Connection(UriWithoutPassword(uri)), uri_(uri) {
   // A server that does not answer is given up after a few seconds; the URI
   // may set its own connect_timeout. Later keys win over the URI's.
   const char* keys[] = {"connect_timeout", "application_name", "dbname",
-                        password_.empty() ? nullptr : "password", nullptr};
-  const char* values[] = {"5", "veltrane", uri_.c_str(), password_.c_str(),
+                        password.empty() ? nullptr : "password", nullptr};
+  const char* values[] = {"5", "veltrane", uri_.c_str(), password.c_str(),
                           nullptr};
   conn_.reset(PQconnectdbParams(keys, values, 1));
   if (PQstatus(conn_.get()) != CONNECTION_OK &&
@@ -316,20 +311,14 @@ void PgConnection::Settle() {
       }
       if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
           failure.empty()) {
-        failure = Trimmed(PQresultErrorMessage(result));
+        failure = ServerText(PQresultErrorMessage(result));
         if (failure.empty()) failure = ServerReason(conn);
       }
       PQclear(result);
     }
   }
   PQexitPipelineMode(conn);
-  if (failure.empty()) return;
-  if (PQstatus(conn) == CONNECTION_BAD) {
-    throw DatabaseError("与数据库服务器的连接已断开：" + path() + "（" +
-                        failure + "）");
-  }
-  if (PQtransactionStatus(conn) == PQTRANS_INERROR) RollbackQuietly();
-  throw DatabaseError("数据库操作失败：" + path() + "（" + failure + "）");
+  if (!failure.empty()) Fail(failure);
 }
 
 void PgConnection::Check(pg_result* result) {
@@ -337,6 +326,10 @@ void PgConnection::Check(pg_result* result) {
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
   const std::string reason = ServerReason(conn_.get());
   PQclear(result);
+  Fail(reason);
+}
+
+void PgConnection::Fail(const std::string& reason) {
   if (PQstatus(conn_.get()) == CONNECTION_BAD) {
     throw DatabaseError("与数据库服务器的连接已断开：" + path() + "（" +
                         reason + "）");

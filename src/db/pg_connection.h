@@ -76,6 +76,10 @@ class PgConnection : public Connection {
   // failed transaction back, as the server no longer runs it). Frees
   // `result` when throwing.
   void Check(pg_result* result);
+  // Throws the DatabaseError for a failure the server gave as `reason`:
+  // "与数据库服务器的连接已断开" when the connection is gone, else
+  // "数据库操作失败" (rolling a failed transaction back).
+  [[noreturn]] void Fail(const std::string& reason);
   std::string NextStatementName();
 
  protected:
@@ -97,7 +101,6 @@ class PgConnection : public Connection {
   void Settle();
 
   std::string uri_;
-  std::string password_;
   std::unique_ptr<pg_conn, Finish> conn_;
   int64_t generation_ = 0;
   int64_t statements_ = 0;

@@ -80,7 +80,6 @@ int64_t DeleteZeroQuantityRows(TableCursor& table);
 // "<<删除当前行": deletes the current row; false when there is none.
 bool DeleteCurrentRow(TableCursor& table);
 
-
 // Clearing a table that has rows: the message to show afterwards
 // ("完成清空采购方数据库!" / "完成清空本次现采数据库!"); nullopt when the
 // table was empty and nothing happened. The page asks before calling.

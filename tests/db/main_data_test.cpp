@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -23,6 +24,19 @@ using testing::TempDir;
 using testing::WriteFile;
 
 const std::string kIsbn = "7-5006-3772-1";
+const std::string kLostServer = "与数据库服务器的连接已断开：postgresql://";
+
+// The message of the DatabaseError `action` throws; "" (and a test failure)
+// when it throws none.
+std::string DatabaseErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const DatabaseError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << "no error";
+  return "";
+}
 
 // The tables and indexes, as "type name table", on each engine.
 const char* const kSchemaQuery[] = {
@@ -296,14 +310,10 @@ TEST_P(MainDataTest, ClearingRestartsRecnoAndKeepsTheOtherTable) {
 TEST_P(MainDataTest, BrokenTableGivesErrorsNamingTheFile) {
   ExecSql(path_, "DROP TABLE locale");
   EXPECT_THROW(data_->PurchasedCopies(kIsbn), DatabaseError);
-  try {
-    data_->AddPurchase(kIsbn, 1);
-    ADD_FAILURE() << "no error";
-  } catch (const DatabaseError& e) {
-    std::string what = e.what();
-    EXPECT_NE(what.find(path_), std::string::npos) << what;
-    EXPECT_NE(what.find("locale"), std::string::npos) << what;
-  }
+  const std::string what =
+      DatabaseErrorOf([&] { data_->AddPurchase(kIsbn, 1); });
+  EXPECT_NE(what.find(path_), std::string::npos) << what;
+  EXPECT_NE(what.find("locale"), std::string::npos) << what;
   // Clearing a missing table simply creates it.
   data_->ClearLocaleTable();
   data_->AddPurchase(kIsbn, 1);
@@ -391,14 +401,8 @@ TEST(ServerConnectionTest, LostServerFailsOnceThenReconnects) {
   auto data = TMainData::Open(uri);
   data->AddPurchase(kIsbn, 1);
   CutStationOff(uri, "lost_station");
-  try {
-    data->AddPurchase(kIsbn, 1);
-    ADD_FAILURE() << "no error";
-  } catch (const DatabaseError& e) {
-    EXPECT_TRUE(std::string(e.what()).starts_with(
-        "与数据库服务器的连接已断开：postgresql://"))
-        << e.what();
-  }
+  const std::string lost = DatabaseErrorOf([&] { data->AddPurchase(kIsbn, 1); });
+  EXPECT_TRUE(lost.starts_with(kLostServer)) << lost;
   EXPECT_EQ(data->AddPurchase(kIsbn, 1), 1);
   EXPECT_EQ(data->PurchasedCopies(kIsbn), 2);
 }
@@ -445,18 +449,14 @@ TEST(ServerConnectionTest, ServerLostDuringPipelinedWritesFailsOnceThenReconnect
   VELTRANE_FRESH_DATABASE_OR_SKIP(testing::Engine::kServer, dir, uri);
   uri += "&application_name=lost_importer";
   auto data = TMainData::Open(uri);
-  try {
+  const std::string lost = DatabaseErrorOf([&] {
     TMainData::Batch batch(*data, 100000);
     for (int i = 0; i < 10; ++i) data->AppendBuyerRow("T", "X", 1, "r");
     CutStationOff(uri, "lost_importer");
     for (int i = 0; i < 10; ++i) data->AppendBuyerRow("T", "X", 1, "r");
     batch.Commit();
-    ADD_FAILURE() << "no error";
-  } catch (const DatabaseError& e) {
-    EXPECT_TRUE(std::string(e.what()).starts_with(
-        "与数据库服务器的连接已断开：postgresql://"))
-        << e.what();
-  }
+  });
+  EXPECT_TRUE(lost.starts_with(kLostServer)) << lost;
   EXPECT_EQ(data->AddPurchase(kIsbn, 1), 1);
   EXPECT_EQ(QueryColumn(uri, "SELECT count(*) FROM buyer"),
             std::vector<std::string>{"0"});
@@ -484,21 +484,12 @@ TEST(ServerConnectionTest, ServerThatAsksForAPasswordGetsTheOneGiven) {
   TempDir dir;
   std::optional<std::string> uri = testing::FreshPasswordDatabase(dir);
   if (!uri) GTEST_SKIP() << "no PostgreSQL test server";
-  try {
-    TMainData::Open(*uri);
-    ADD_FAILURE() << "no error";
-  } catch (const DatabasePasswordNeeded& e) {
-    EXPECT_EQ(e.what(), "数据库服务器需要密码：" + *uri);
-  }
-  try {
-    TMainData::Open(*uri, "wrong");
-    ADD_FAILURE() << "no error";
-  } catch (const DatabasePasswordNeeded& e) {
-    ADD_FAILURE() << e.what();
-  } catch (const DatabaseError& e) {
-    EXPECT_TRUE(std::string(e.what()).starts_with("无法连接数据库服务器：" + *uri))
-        << e.what();
-  }
+  EXPECT_THROW(TMainData::Open(*uri), DatabasePasswordNeeded);
+  EXPECT_EQ(DatabaseErrorOf([&] { TMainData::Open(*uri); }),
+            "数据库服务器需要密码：" + *uri);
+  const std::string refused =
+      DatabaseErrorOf([&] { TMainData::Open(*uri, "wrong"); });
+  EXPECT_TRUE(refused.starts_with("无法连接数据库服务器：" + *uri)) << refused;
   auto data = TMainData::Open(*uri, testing::kTestServerPassword);
   EXPECT_EQ(data->path(), *uri);
   data->AddPurchase(kIsbn, 1);
@@ -506,16 +497,13 @@ TEST(ServerConnectionTest, ServerThatAsksForAPasswordGetsTheOneGiven) {
 }
 
 TEST(ServerConnectionTest, UnreachableServerIsNamedWithoutPassword) {
-  try {
+  const std::string what = DatabaseErrorOf([] {
     TMainData::Open("postgresql://station:secret@127.0.0.1:1/veltrane");
-    ADD_FAILURE() << "no error";
-  } catch (const DatabaseError& e) {
-    const std::string what = e.what();
-    EXPECT_TRUE(what.starts_with(
-        "无法连接数据库服务器：postgresql://station@127.0.0.1:1/veltrane（"))
-        << what;
-    EXPECT_EQ(what.find("secret"), std::string::npos);
-  }
+  });
+  EXPECT_TRUE(what.starts_with(
+      "无法连接数据库服务器：postgresql://station@127.0.0.1:1/veltrane（"))
+      << what;
+  EXPECT_EQ(what.find("secret"), std::string::npos);
 }
 
 }  // namespace

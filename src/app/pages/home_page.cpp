@@ -10,11 +10,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/database_login.h"
 #include "app/messages.h"
 #include "app/settings.h"
-#include "db/database_name.h"
-#include "app/database_login.h"
 #include "db/database_error.h"
+#include "db/database_name.h"
 
 namespace veltrane::app {
 namespace {
