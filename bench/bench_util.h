@@ -1,15 +1,15 @@
 // What the benchmark programs share: a scratch folder, a host that answers
-// nothing, and a stopwatch reading.
+// nothing, a stopwatch, CPU time and peak memory readings.
 #ifndef VELTRANE_BENCH_BENCH_UTIL_H_
 #define VELTRANE_BENCH_BENCH_UTIL_H_
 
-#include <unistd.h>
-
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -63,6 +63,20 @@ inline double CpuSeconds() {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
              1e6;
+}
+
+// The peak resident memory of this process in MB (VmHWM). Unlike
+// getrusage's ru_maxrss it starts anew at exec, so a program that a large one
+// started does not report its parent's peak; Linux clear_refs resets it.
+inline double PeakResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) {
+      return static_cast<double>(std::stoll(line.substr(6))) * 1024 / 1e6;
+    }
+  }
+  return 0;
 }
 
 }  // namespace veltrane

@@ -155,12 +155,6 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-double PeakResidentMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
-}
-
 // Runs the indexed check and returns its wall time in seconds.
 double TimeIndexed(const MarcCheckOptions& options, MarcCheckResult& result) {
   QuietHost host;

@@ -2,9 +2,8 @@
 // of a million rows x 4 columns, and the memory a read of that .xlsx takes
 // against the memory of the cells it keeps (measured in a fresh process).
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
-#include <fstream>
+#include <ctime>
 #include <string>
 
 #include "bench/bench_util.h"
@@ -21,20 +20,12 @@ Workbook Block(uint32_t rows) {
   for (uint32_t c = 0; c < 4; ++c) sheet.SetCell(0, c, headings[c]);
   for (uint32_t r = 1; r < rows; ++r) {
     sheet.SetCell(r, 0, std::to_string(9787500000000ULL + r));
-    sheet.SetCell(r, 1, "图书馆采访工作手册 第" + std::to_string(r % 97) + "版");
+    sheet.SetCell(r, 1,
+                  "图书馆采访工作手册 第" + std::to_string(r % 97) + "版");
     sheet.SetCell(r, 2, "编者" + std::to_string(r % 1009));
     sheet.SetCell(r, 3, std::to_string(10 + r % 90) + ".50");
   }
   return book;
-}
-
-long PeakRssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return -1;
 }
 
 long FileMb(const std::string& path) {
@@ -43,17 +34,18 @@ long FileMb(const std::string& path) {
 
 // Reads `path` and prints time, peak memory and the memory of the kept cells.
 int ReadOnly(const std::string& path) {
-  long before = PeakRssKb();
+  const double before = PeakResidentMegabytes();
   auto start = std::chrono::steady_clock::now();
   std::clock_t cpu = std::clock();
   Workbook book = ReadWorkbook(path, {SheetSelection::kActive, {}});
   double cpu_seconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
   double seconds = SecondsSince(start);
   const Sheet& sheet = *book.active_sheet();
-  std::printf("  read %zu cells in %.2f s (%.2f s CPU); peak memory %ld MB "
-              "(%ld MB before reading), cells kept %zu MB\n",
-              sheet.cell_count(), seconds, cpu_seconds, PeakRssKb() / 1000,
-              before / 1000, sheet.bytes_kept() / 1000000);
+  std::printf(
+      "  read %zu cells in %.2f s (%.2f s CPU); peak memory %.0f MB "
+      "(%.0f MB before reading), cells kept %zu MB\n",
+      sheet.cell_count(), seconds, cpu_seconds, PeakResidentMegabytes(), before,
+      sheet.bytes_kept() / 1000000);
   return 0;
 }
 
@@ -68,7 +60,8 @@ void ReadInFreshProcess(const std::string& self, const std::string& path) {
 
 int main(int argc, char** argv) {
   using namespace veltrane;
-  if (argc == 3 && std::string(argv[1]) == "--read-only") return ReadOnly(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--read-only")
+    return ReadOnly(argv[2]);
   uint32_t rows = argc == 3 && std::string(argv[1]) == "--rows"
                       ? static_cast<uint32_t>(std::atol(argv[2]))
                       : 1000000;

@@ -17,7 +17,6 @@
 //   process (this program run with --read FILE): the time and the peak
 //   resident memory of the read, against the bytes of cell text kept.
 // It prints figures; it judges nothing.
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,8 +41,9 @@ namespace veltrane {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veltrane-bench-sheet-ops [--rows R] [--records M] [--sheet-rows T]\n"
-    "                             [--read-rows B] [--nested N]\n"
+    "usage: veltrane-bench-sheet-ops [--rows R] [--records M]\n"
+    "                             [--sheet-rows T] [--read-rows B]\n"
+    "                             [--nested N]\n"
     "       veltrane-bench-sheet-ops --read FILE\n";
 
 struct Arguments {
@@ -75,12 +75,6 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   }
   if (argc % 2 == 0) return std::nullopt;
   return args;
-}
-
-double PeakMegabytes(int who) {
-  rusage usage{};
-  getrusage(who, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void WriteList(const Grid& list, const std::string& path) {
@@ -131,8 +125,7 @@ void CheckSheets(const Arguments& args, const WorkFolder& folder) {
         "result %.2f s (%.2f s CPU), total %.2f s (%.2f s CPU); %lld buyer "
         "and %lld supplier rows marked\n",
         static_cast<long long>(args.rows), static_cast<long long>(args.rows),
-        mode.name, load, load_cpu, run, run_cpu, load + run,
-        load_cpu + run_cpu,
+        mode.name, load, load_cpu, run, run_cpu, load + run, load_cpu + run_cpu,
         static_cast<long long>(result.buyer_marked),
         static_cast<long long>(result.supplier_marked));
   }
@@ -167,18 +160,17 @@ void CompareWithNested(const Arguments& args) {
 void MarcToSheet(const Arguments& args, const WorkFolder& folder) {
   const std::string marc = folder.Path("records.iso");
   WriteMarcFile(marc, {7, 0.0}, args.records);
-  MarcToSheetOptions options{marc,
-                             folder.Path("records.xls"),
-                             {{"010a", "ISBN"},
-                              {"200a", "书名"},
-                              {"200f", "作者"},
-                              {"010d", "单价"}}};
+  MarcToSheetOptions options{
+      marc,
+      folder.Path("records.xls"),
+      {{"010a", "ISBN"}, {"200a", "书名"}, {"200f", "作者"}, {"010d", "单价"}}};
   QuietHost host;
   auto start = std::chrono::steady_clock::now();
   auto outcome = RunMarcToSheet(options, host);
-  std::printf("marc-to-sheet %lld records x 4 columns into .xls: %.2f s%s\n",
-              static_cast<long long>(args.records), SecondsSince(start),
-              std::holds_alternative<InputProblem>(outcome) ? " (refused)" : "");
+  std::printf(
+      "marc-to-sheet %lld records x 4 columns into .xls: %.2f s%s\n",
+      static_cast<long long>(args.records), SecondsSince(start),
+      std::holds_alternative<InputProblem>(outcome) ? " (refused)" : "");
 }
 
 void SheetToMarc(const Arguments& args, const WorkFolder& folder) {
@@ -194,10 +186,10 @@ void SheetToMarc(const Arguments& args, const WorkFolder& folder) {
   QuietHost host;
   auto start = std::chrono::steady_clock::now();
   auto outcome = RunSheetToMarc(options, host);
-  std::printf("sheet-to-marc %lld rows of .xlsx: %.2f s, %lld records\n",
-              static_cast<long long>(args.sheet_rows), SecondsSince(start),
-              static_cast<long long>(
-                  std::get<SheetToMarcResult>(outcome).records));
+  std::printf(
+      "sheet-to-marc %lld rows of .xlsx: %.2f s, %lld records\n",
+      static_cast<long long>(args.sheet_rows), SecondsSince(start),
+      static_cast<long long>(std::get<SheetToMarcResult>(outcome).records));
 }
 
 // Reads `path` in this process and reports time, cells and peak memory.
@@ -215,7 +207,7 @@ int ReadOnly(const std::string& path) {
       "read %s: %.2f s, %zu cells holding %.1f MB of text, peak resident "
       "memory %.1f MB\n",
       path.c_str(), seconds, cells, static_cast<double>(bytes) / 1048576.0,
-      PeakMegabytes(RUSAGE_SELF));
+      PeakResidentMegabytes());
   return 0;
 }
 
