@@ -8,13 +8,14 @@
 // Works in a new folder in $TMPDIR (or /tmp), removed at the end. The MARC
 // file holds N generated records (default 1,000,000), 2 in 10 of them
 // repeating an earlier book: an exact copy, or the same record with its ISBN
-// as a 13-digit barcode. Each de-duplication runs in a child process, so
-// that its peak resident memory is its own; it runs on N / 10 and on N
-// records, for the growth. The ISBN file holds L lines (default 1,000,000),
-// the ISBNs of generated records, which repeat. The nested references run
-// on M records or lines (default 3,000) beside the indexed versions, with
-// a check that the results are identical. It prints figures; it judges
-// nothing.
+// as a 13-digit barcode; it is written twice, once with the ISBNs as the
+// generator draws them (which repeat) and once with one ISBN per book. Each
+// de-duplication runs in a child process, so that its peak resident memory
+// is its own; it runs on N / 10 and on N records, for the growth. The ISBN file
+// holds L lines (default 1,000,000), the ISBNs of generated records, which
+// repeat. The nested references run on M records or lines (default 3,000)
+// beside the indexed versions, with a check that the results are identical. It
+// prints figures; it judges nothing.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -36,7 +37,9 @@
 #include "bench/dedup_reference.h"
 #include "bench/marc_generator.h"
 #include "bench/tool_main.h"
+#include "isbn/check_digit.h"
 #include "isbn/convert.h"
+#include "isbn/hyphenation.h"
 #include "marc/record.h"
 #include "ops/batch_modify.h"
 #include "ops/dedup.h"
@@ -81,13 +84,34 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   return args;
 }
 
+// Where the ISBNs of the de-duplication input come from: as the generator
+// draws them, where a publisher code with three free digits leaves 1,000
+// ISBNs, so that at a million records each of them stands in some 80
+// records; or one ISBN per book, as in a real catalogue.
+enum class Isbns { kGenerated, kDistinct };
+
+constexpr const char* IsbnsName(Isbns isbns) {
+  return isbns == Isbns::kGenerated ? "generated ISBNs" : "distinct ISBNs";
+}
+
+// The ISBN of book `k` under kDistinct: group 7, publisher 02, and the book
+// number from k (distinct for k up to 1,000,000).
+std::string DistinctIsbn(int64_t k) {
+  std::string digits = std::to_string(1000000 + (k - 1) % 1000000);
+  digits = "702" + digits.substr(1);
+  return HyphenateIsbn10(digits + Isbn10CheckDigit(digits));
+}
+
 // Record `n` of the de-duplication input: in 2 of 10 records an earlier
 // book again.
-std::string InputRecord(int64_t n) {
-  auto text = [](int64_t k) {
+std::string InputRecord(int64_t n, Isbns isbns) {
+  auto text = [isbns](int64_t k) {
     std::string record = GenerateRecord({kSeed, 0.0}, k);
     record.resize(record.size() - 2);
-    return record;
+    if (isbns == Isbns::kGenerated) return record;
+    TMarcRecord book = TMarcRecord::Create(record);
+    book.ModifyValue("010a", "", DistinctIsbn(k), false);
+    return book.GetIsoText(kStamp);
   };
   const int64_t earlier = 1 + (n * 7919) % std::max<int64_t>(n - 1, 1);
   switch (n % 10) {
@@ -106,11 +130,11 @@ std::string InputRecord(int64_t n) {
   }
 }
 
-int64_t WriteInput(const std::string& path, int64_t records) {
+int64_t WriteInput(const std::string& path, int64_t records, Isbns isbns) {
   OutputFile out(path);
   int64_t bytes = 0;
   for (int64_t n = 1; n <= records; ++n) {
-    std::string record = InputRecord(n);
+    std::string record = InputRecord(n, isbns);
     bytes += static_cast<int64_t>(record.size()) + 2;
     out.WriteLine(record);
   }
@@ -136,18 +160,6 @@ double UserSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
 }
 
-// The process's peak resident memory in MB since the last ResetPeak.
-double PeakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("VmHWM:")) {
-      return static_cast<double>(std::stoll(line.substr(6))) * 1024 / 1e6;
-    }
-  }
-  return 0;
-}
-
 // Starts the peak anew at the current resident size (Linux clear_refs).
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
@@ -160,16 +172,16 @@ void InChild(const std::string& name,
   const pid_t child = ::fork();
   if (child == 0) {
     ResetPeak();
-    const double before = PeakMegabytes();
+    const double before = PeakResidentMegabytes();
     auto start = std::chrono::steady_clock::now();
     std::string note = work();
     const double seconds = SecondsSince(start);
     std::printf(
         "%s: %.2f s wall, %.2f s CPU (%.2f s user), peak RSS %.0f MB (%.0f "
         "MB at the start)%s%s\n",
-        name.c_str(), seconds, CpuSeconds(), UserSeconds(), PeakMegabytes(),
-        before,
-        note.empty() ? "" : ", ", note.c_str());
+        name.c_str(), seconds, CpuSeconds(), UserSeconds(),
+        PeakResidentMegabytes(), before, note.empty() ? "" : ", ",
+        note.c_str());
     std::fflush(stdout);
     ::_exit(0);
   }
@@ -223,26 +235,28 @@ std::string Kept(const std::variant<InputProblem, DedupResult>& outcome) {
 }
 
 void DedupMarc(const WorkFolder& folder, const Arguments& args) {
-  for (int64_t records : {args.records / 10, args.records}) {
-    const std::string in = folder.Path("dedup-in.iso");
-    auto start = std::chrono::steady_clock::now();
-    const int64_t bytes = WriteInput(in, records);
-    std::printf("generated %lld records (%.0f MB) in %.1f s\n",
-                static_cast<long long>(records),
-                static_cast<double>(bytes) / 1e6, SecondsSince(start));
-    for (const Rule& rule : kRules) {
-      const std::string out = folder.Path("dedup-out.iso");
-      std::filesystem::remove(out);
-      InChild("RunDedupMarc " + std::string(rule.name) + ", " +
-                  std::to_string(records) + " records",
-              [&] {
-                QuietHost host;
-                return Kept(RunDedupMarc(MarcOptions(in, out, rule), host));
-              });
+  for (Isbns isbns : {Isbns::kGenerated, Isbns::kDistinct}) {
+    for (int64_t records : {args.records / 10, args.records}) {
+      const std::string in = folder.Path("dedup-in.iso");
+      auto start = std::chrono::steady_clock::now();
+      const int64_t bytes = WriteInput(in, records, isbns);
+      std::printf("generated %lld records with %s (%.0f MB) in %.1f s\n",
+                  static_cast<long long>(records), IsbnsName(isbns),
+                  static_cast<double>(bytes) / 1e6, SecondsSince(start));
+      for (const Rule& rule : kRules) {
+        const std::string out = folder.Path("dedup-out.iso");
+        std::filesystem::remove(out);
+        InChild("RunDedupMarc " + std::string(rule.name) + ", " +
+                    std::to_string(records) + " records",
+                [&] {
+                  QuietHost host;
+                  return Kept(RunDedupMarc(MarcOptions(in, out, rule), host));
+                });
+      }
     }
   }
   const std::string small = folder.Path("nested-in.iso");
-  WriteInput(small, args.nested);
+  WriteInput(small, args.nested, Isbns::kGenerated);
   for (const Rule& rule : kRules) {
     const std::string nested_out = folder.Path("nested-out.iso");
     const std::string indexed_out = folder.Path("indexed-out.iso");
