@@ -51,13 +51,16 @@ struct LastRecord {
 
 class Scan {
  public:
-  // A null handler counts records without looking at their texts.
+  // A null handler counts records without looking at their texts, giving
+  // their offsets to `counted` when that is not null.
   Scan(const std::string& file_name, FileReader& reader,
-       const MarcRecordHandlerAt* handler, RecordFailureListener& listener)
+       const MarcRecordHandlerAt* handler, RecordFailureListener& listener,
+       const std::function<void(int64_t)>* counted = nullptr)
       : file_name_(file_name),
         reader_(reader),
         handler_(handler),
-        listener_(listener) {}
+        listener_(listener),
+        counted_(counted) {}
 
   int64_t Run() {
     const int64_t size = reader_.size();
@@ -80,7 +83,7 @@ class Scan {
     const int64_t available = reader_.size() - position;
     std::string_view record;
     if (handler_ == nullptr) {
-      // Counting only.
+      if (counted_ != nullptr) (*counted_)(position);
     } else if (length <= available) {
       record = reader_.Peek(static_cast<size_t>(length));
       if (std::memchr(record.data(), '\0', record.size()) != nullptr) {
@@ -171,6 +174,7 @@ class Scan {
   FileReader& reader_;
   const MarcRecordHandlerAt* handler_;
   RecordFailureListener& listener_;
+  const std::function<void(int64_t)>* counted_;
   int64_t count_ = 0;
   bool cont_ = true;
   LastRecord last_;
@@ -221,6 +225,14 @@ int64_t CountMarcRecords(const std::string& file_name) {
   if (!reader) return 0;
   NeverFails listener;
   return Scan(file_name, *reader, nullptr, listener).Run();
+}
+
+int64_t CountMarcRecordsAt(const std::string& file_name,
+                           const std::function<void(int64_t)>& at) {
+  std::unique_ptr<FileReader> reader = FileReader::Open(file_name);
+  if (!reader) return 0;
+  NeverFails listener;
+  return Scan(file_name, *reader, nullptr, listener, &at).Run();
 }
 
 }  // namespace veltrane

@@ -72,6 +72,11 @@ int64_t ScanMarcFileAt(const std::string& file_name,
 // The number of records ScanMarcFile would hand over.
 int64_t CountMarcRecords(const std::string& file_name);
 
+// CountMarcRecords, giving `at` the file offset of each record it counts, in
+// order, without reading the records' texts.
+int64_t CountMarcRecordsAt(const std::string& file_name,
+                           const std::function<void(int64_t offset)>& at);
+
 }  // namespace veltrane
 
 #endif  // VELTRANE_MARC_SCANNER_H_

@@ -11,12 +11,6 @@
 namespace veltrane {
 namespace {
 
-// Answers nothing: counting never fails on a record.
-class NoFailures : public RecordFailureListener {
- public:
-  bool ContinueAfterFailure(const RecordFailure&) override { return true; }
-};
-
 void LowerLatin(std::string& text) {
   std::transform(text.begin(), text.end(), text.begin(), [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -46,14 +40,10 @@ IsoFileIndex IsoFileIndex::Build(const std::string& file_name,
   index.stamp_ = StampOf(file_name);
   if (!index.stamp_) return index;
   host.SetProgressTotal(static_cast<int64_t>(index.stamp_->size));
-  NoFailures no_failures;
-  ScanMarcFileAt(
-      file_name,
-      [&](int64_t, std::string_view, int64_t offset, bool&) {
-        index.offsets_.push_back(offset);
-        host.SetProgressPosition(offset);
-      },
-      no_failures);
+  CountMarcRecordsAt(file_name, [&](int64_t offset) {
+    index.offsets_.push_back(offset);
+    host.SetProgressPosition(offset);
+  });
   return index;
 }
 

@@ -43,6 +43,12 @@ Scanned ScanBytes(const std::string& bytes) {
       },
       host);
   EXPECT_EQ(CountMarcRecords(path), out.returned);
+  // Counting finds the same records at the same offsets.
+  std::vector<int64_t> counted;
+  EXPECT_EQ(CountMarcRecordsAt(
+                path, [&](int64_t offset) { counted.push_back(offset); }),
+            out.returned);
+  EXPECT_EQ(counted, offsets);
   // Every record reads again from its offset exactly as it was handed over.
   if (!offsets.empty()) {
     RecordReader reader(path);
