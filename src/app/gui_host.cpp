@@ -10,12 +10,18 @@
 
 namespace veltrane::app {
 namespace {
-constexpr int kEventIntervalMs = 40;  // repaint about 25 times a second
+constexpr qint64 kEventIntervalNs = 40'000'000;  // about 25 times a second
+// The clock is read between about every 0.1 and 1 ms, at most every 256
+// positions, so that a run whose records suddenly get slow still processes
+// events within a fraction of a second.
+constexpr qint64 kFastReadNs = 100'000;
+constexpr qint64 kSlowReadNs = 1'000'000;
+constexpr int kMaxClockStride = 256;
 }  // namespace
 
 GuiHost::GuiHost(QProgressBar* bar, QLabel* total_label)
     : bar_(bar), total_label_(total_label) {
-  since_events_.start();
+  clock_.start();
 }
 
 void GuiHost::SetProgressTotal(int64_t total) {
@@ -31,8 +37,9 @@ void GuiHost::SetProgressTotal(int64_t total) {
     total_label_->setText(QStringLiteral("共 %1 条").arg(total));
     total_label_->show();
   }
-  QCoreApplication::processEvents();
-  since_events_.restart();
+  clock_stride_ = 1;  // a new run sets its own pace
+  since_read_ = 0;
+  ProcessEvents();
 }
 
 // The bar follows every position, so that it moves from the first records
@@ -42,9 +49,30 @@ void GuiHost::SetProgressPosition(int64_t position) {
   const bool first = position_ == 0;
   position_ = position;
   if (bar_) bar_->setValue(static_cast<int>(position / scale_));
-  if (!first && since_events_.elapsed() < kEventIntervalMs) return;
+  if (!first) {
+    const qint64 now = ClockIfDue();
+    if (now < 0 || now - events_ns_ < kEventIntervalNs) return;
+  }
+  ProcessEvents();
+}
+
+qint64 GuiHost::ClockIfDue() {
+  if (++since_read_ < clock_stride_) return -1;
+  since_read_ = 0;
+  const qint64 now = clock_.nsecsElapsed();
+  const qint64 gap = now - last_read_ns_;
+  last_read_ns_ = now;
+  if (gap < kFastReadNs && clock_stride_ < kMaxClockStride) {
+    clock_stride_ *= 2;
+  } else if (gap > kSlowReadNs && clock_stride_ > 1) {
+    clock_stride_ /= 2;
+  }
+  return now;
+}
+
+void GuiHost::ProcessEvents() {
   QCoreApplication::processEvents();
-  since_events_.restart();
+  events_ns_ = last_read_ns_ = clock_.nsecsElapsed();
 }
 
 bool GuiHost::StopRequested() { return IsStopRequested(); }

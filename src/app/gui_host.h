@@ -29,9 +29,19 @@ class GuiHost : public OperationHost {
   int64_t position() const { return position_; }
 
  private:
+  // The time now in ns when the clock is due to be read, else -1. Reading
+  // it costs as much as a small record's work, so it is read every
+  // clock_stride_ positions, the stride adapting to the records' pace.
+  qint64 ClockIfDue();
+  void ProcessEvents();
+
   QProgressBar* bar_;
   QLabel* total_label_;
-  QElapsedTimer since_events_;
+  QElapsedTimer clock_;
+  qint64 events_ns_ = 0;     // when events were last processed
+  qint64 last_read_ns_ = 0;  // when the clock was last read
+  int clock_stride_ = 1;
+  int since_read_ = 0;
   int scale_ = 1;  // QProgressBar counts in int: large totals are scaled
   int64_t total_ = -1;
   int64_t position_ = 0;
