@@ -221,10 +221,7 @@ int64_t ScanMarcFile(const std::string& file_name,
 }
 
 int64_t CountMarcRecords(const std::string& file_name) {
-  std::unique_ptr<FileReader> reader = FileReader::Open(file_name);
-  if (!reader) return 0;
-  NeverFails listener;
-  return Scan(file_name, *reader, nullptr, listener).Run();
+  return CountMarcRecordsAt(file_name, {});
 }
 
 int64_t CountMarcRecordsAt(const std::string& file_name,
@@ -232,7 +229,7 @@ int64_t CountMarcRecordsAt(const std::string& file_name,
   std::unique_ptr<FileReader> reader = FileReader::Open(file_name);
   if (!reader) return 0;
   NeverFails listener;
-  return Scan(file_name, *reader, nullptr, listener, &at).Run();
+  return Scan(file_name, *reader, nullptr, listener, at ? &at : nullptr).Run();
 }
 
 }  // namespace veltrane

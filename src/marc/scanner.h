@@ -73,7 +73,7 @@ int64_t ScanMarcFileAt(const std::string& file_name,
 int64_t CountMarcRecords(const std::string& file_name);
 
 // CountMarcRecords, giving `at` the file offset of each record it counts, in
-// order, without reading the records' texts.
+// order (when `at` is set), without reading the records' texts.
 int64_t CountMarcRecordsAt(const std::string& file_name,
                            const std::function<void(int64_t offset)>& at);
 
