@@ -34,16 +34,19 @@ done
 /usr/bin/python3 ../../tests/fuzz/make_seeds.py seeds "$samples" \
   generated/*.iso --isbn-list generated/clean1.txt
 
-# libfreexl loses a few bytes per file it opens; that is its own leak.
+# libfreexl loses a few bytes per file it opens, and libgsf a directory
+# entry of some damaged OLE2 files: their own leaks. libgsf's allocations are
+# traced to it only by the slow unwinder (glib keeps no frame pointers).
 export LSAN_OPTIONS="suppressions=$PWD/../../tests/fuzz/lsan_suppressions.txt"
 run() {
-  local target="$1" max_len=4096
+  local target="$1" max_len=4096 asan_options=""
   case "$target" in
-    xls_reader) max_len=32768 ;;
+    xls_reader) max_len=32768 asan_options="fast_unwind_on_malloc=0" ;;
     xlsx_reader) max_len=8192 ;;
   esac
   mkdir -p "corpus/$target" "crashes/$target"
-  if "../tests/fuzz/veltrane_${target}_fuzz" "corpus/$target" "seeds/$target" \
+  if ASAN_OPTIONS="$asan_options" \
+      "../tests/fuzz/veltrane_${target}_fuzz" "corpus/$target" "seeds/$target" \
       -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
       -artifact_prefix="crashes/$target/" >"$target.log" 2>&1; then
     # The .xls reader's forked children print statistics of their own; the
