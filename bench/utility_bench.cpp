@@ -97,8 +97,8 @@ constexpr const char* IsbnsName(Isbns isbns) {
 // The ISBN of book `k` under kDistinct: group 7, publisher 02, and the book
 // number from k (distinct for k up to 1,000,000).
 std::string DistinctIsbn(int64_t k) {
-  std::string digits = std::to_string(1000000 + (k - 1) % 1000000);
-  digits = "702" + digits.substr(1);
+  const std::string digits =
+      "702" + ZeroPadded(static_cast<uint64_t>((k - 1) % 1000000), 6);
   return HyphenateIsbn10(digits + Isbn10CheckDigit(digits));
 }
 

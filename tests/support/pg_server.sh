@@ -5,8 +5,8 @@
 # The cluster lives in a temporary folder owned by an unprivileged user
 # (initdb and pg_ctl refuse to run as root), listens on 127.0.0.1 on a free
 # port and trusts local connections, except those of the role
-# veltrane_password, which must give its password. It does not sync to disk (fsync=off),
-# which the tests do not need; OPTIONS are more server options ("-c
+# veltrane_password, which must give its password. It does not sync to disk
+# (fsync=off), which the tests do not need; OPTIONS are more server options ("-c
 # name=value ..."), given after those, so "-c fsync=on" makes commits durable
 # again. Without PostgreSQL's programs nothing is started and the tests that
 # need the server skip.
