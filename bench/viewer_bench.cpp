@@ -1,7 +1,9 @@
 // veltrane-bench-viewer: the page "查看ISO文件" on a large file, driven
-// offscreen as a user drives it: opening the file (the count and record 1)
-// against one plain count of the same file, then each step button and jumps
-// to random records.
+// as a user drives it, with a shown progress bar as the main window lends
+// it: opening the file (the count and record 1) against one plain count of
+// the same file, then each step button and jumps to random records. Runs on
+// the display Qt is given (QT_QPA_PLATFORM=offscreen, or an X display, where
+// repaints cost what they cost on screen).
 //
 //   veltrane-bench-viewer [--records N] [--steps K]
 //
@@ -9,6 +11,7 @@
 // /tmp), removed at the end. Prints figures; judges nothing.
 #include <QApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
 #include <chrono>
@@ -91,7 +94,9 @@ int Run(const Arguments& args) {
   std::printf("CountMarcRecords      %9.0f ms   (%lld records)\n", count_ms,
               static_cast<long long>(counted));
 
-  app::IsoViewerPage page(app::PageContext{});
+  QProgressBar bar;
+  bar.show();
+  app::IsoViewerPage page(app::PageContext{&bar, {}});
   page.resize(600, 500);
   page.show();
   start = std::chrono::steady_clock::now();

@@ -30,7 +30,6 @@ void GuiHost::SetProgressTotal(int64_t total) {
   scale_ = static_cast<int>(total / INT_MAX + 1);
   if (bar_) {
     bar_->setRange(0, static_cast<int>(total / scale_));
-    bar_->setValue(0);
     bar_->show();
   }
   if (total_label_) {
@@ -42,13 +41,12 @@ void GuiHost::SetProgressTotal(int64_t total) {
   ProcessEvents();
 }
 
-// The bar follows every position, so that it moves from the first records
-// on; events (repaints, clicks on "停止") are processed on the first
-// position and then a few dozen times a second.
+// Events (repaints, clicks on "停止") are processed on the first position,
+// so that the bar moves from the first records on, and then a few dozen
+// times a second.
 void GuiHost::SetProgressPosition(int64_t position) {
   const bool first = position_ == 0;
   position_ = position;
-  if (bar_) bar_->setValue(static_cast<int>(position / scale_));
   if (!first) {
     const qint64 now = ClockIfDue();
     if (now < 0 || now - events_ns_ < kEventIntervalNs) return;
@@ -70,7 +68,11 @@ qint64 GuiHost::ClockIfDue() {
   return now;
 }
 
+// The bar is set only here: on a real display a bar whose value changes
+// repaints itself at once, and doing that for every record made a run of a
+// million small records many times slower.
 void GuiHost::ProcessEvents() {
+  if (bar_) bar_->setValue(static_cast<int>(position_ / scale_));
   QCoreApplication::processEvents();
   events_ns_ = last_read_ns_ = clock_.nsecsElapsed();
 }
