@@ -9,11 +9,21 @@
 namespace veltrane::app {
 namespace {
 
-// The passwords the user typed this session, by server URI (as the user
+// The passwords that opened a server this session, by its URI (as the user
 // wrote it, so a URI that names another user or database asks anew).
 std::map<std::string, std::string>& SessionPasswords() {
   static std::map<std::string, std::string> passwords;
   return passwords;
+}
+
+// Asks for a password, saying `why`; nullopt when the user cancels or types
+// nothing.
+std::optional<std::string> AskPassword(QWidget* parent, const char* why,
+                                       const QString& prompt) {
+  const std::optional<QString> typed =
+      Messages().Password(parent, QString::fromStdString(why) + prompt);
+  if (!typed || typed->isEmpty()) return std::nullopt;
+  return typed->toStdString();
 }
 
 }  // namespace
@@ -21,21 +31,27 @@ std::map<std::string, std::string>& SessionPasswords() {
 std::unique_ptr<TMainData> OpenDatabaseAskingPassword(QWidget* parent,
                                                       const std::string& path) {
   std::map<std::string, std::string>& passwords = SessionPasswords();
+  auto known = passwords.find(path);
+  std::string password = known != passwords.end() ? known->second : "";
   for (;;) {
-    auto known = passwords.find(path);
-    const std::string password = known != passwords.end() ? known->second : "";
+    std::optional<std::string> typed;
     try {
-      return TMainData::Open(path, password);
+      std::unique_ptr<TMainData> opened = TMainData::Open(path, password);
+      if (!password.empty()) passwords[path] = password;
+      return opened;
     } catch (const DatabasePasswordNeeded& needed) {
-      const std::optional<QString> typed = Messages().Password(
-          parent, QString::fromStdString(needed.what()) +
-                      QStringLiteral("\n请输入密码："));
-      if (!typed || typed->isEmpty()) throw;
-      passwords[path] = typed->toStdString();
-    } catch (const DatabaseError&) {
-      if (!password.empty()) passwords.erase(path);
-      throw;
+      typed =
+          AskPassword(parent, needed.what(), QStringLiteral("\n请输入密码："));
+      if (!typed) throw;
+    } catch (const DatabasePasswordRefused& refused) {
+      // Most often a mistyped password: asked again, with the server's
+      // reason, until it opens or the user gives up.
+      passwords.erase(path);
+      typed = AskPassword(parent, refused.what(),
+                          QStringLiteral("\n\n密码可能不对，请重新输入密码："));
+      if (!typed) throw;
     }
+    password = *typed;
   }
 }
 

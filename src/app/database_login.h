@@ -1,7 +1,7 @@
 // Opening the purchasing database from the desktop program: a server that
 // asks for a password that neither the URI nor ~/.pgpass nor PGPASSWORD
-// gives gets it from the user, asked once and then kept in memory for the
-// rest of the session (never in the settings).
+// gives gets it from the user, asked again while the server refuses it, and
+// then kept in memory for the rest of the session (never in the settings).
 #ifndef VELTRANE_APP_DATABASE_LOGIN_H_
 #define VELTRANE_APP_DATABASE_LOGIN_H_
 
@@ -15,9 +15,9 @@ class QWidget;
 namespace veltrane::app {
 
 // Opens `path` (a file or a server URI), asking for the server's password
-// where needed. Throws DatabaseError, also when the user cancels the question
-// (DatabasePasswordNeeded) or the password is refused (it is then forgotten,
-// so that the next try asks again).
+// where needed, and again, with the server's reason, when the password
+// given does not open it. Throws DatabaseError, also when the user cancels
+// the question (the error that led to it).
 std::unique_ptr<TMainData> OpenDatabaseAskingPassword(QWidget* parent,
                                                       const std::string& path);
 

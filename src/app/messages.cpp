@@ -1,6 +1,7 @@
 #include "app/messages.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -25,11 +26,18 @@ class BoxPresenter : public MessagePresenter {
   }
   std::optional<QString> Password(QWidget* parent,
                                   const QString& text) override {
-    bool ok = false;
-    QString typed = QInputDialog::getText(parent, kMessageTitle, text,
-                                          QLineEdit::Password, {}, &ok);
-    if (!ok) return std::nullopt;
-    return typed;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(kMessageTitle);
+    dialog.setLabelText(text);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    // A server's reason can be a long line: wrapped, not as wide as the
+    // screen.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+      label->setWordWrap(true);
+      label->setFixedWidth(520);
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
   }
 };
 

@@ -22,6 +22,13 @@ class DatabasePasswordNeeded : public DatabaseError {
   using DatabaseError::DatabaseError;
 };
 
+// The server was given a password and still refused the connection, most
+// often because the password is wrong: "无法连接数据库服务器：URI（reason）".
+class DatabasePasswordRefused : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
 }  // namespace veltrane
 
 #endif  // VELTRANE_DB_DATABASE_ERROR_H_

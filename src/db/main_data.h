@@ -54,7 +54,8 @@ class TMainData {
   // for a name that is no file.
   // `password`, when not empty, is given to a server that asks for one
   // (and is kept only in memory); a server that asks for one that nothing
-  // gives throws DatabasePasswordNeeded.
+  // gives throws DatabasePasswordNeeded, one that refuses the password given
+  // DatabasePasswordRefused.
   static std::unique_ptr<TMainData> Open(const std::string& path = "veldata.db",
                                          const std::string& password = "");
   ~TMainData();

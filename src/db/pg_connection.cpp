@@ -246,8 +246,12 @@ PgConnection::PgConnection(const std::string& uri, const std::string& password)
     throw DatabasePasswordNeeded("数据库服务器需要密码：" + path());
   }
   if (PQstatus(conn_.get()) != CONNECTION_OK) {
-    throw DatabaseError("无法连接数据库服务器：" + path() + "（" +
-                        ServerReason(conn_.get()) + "）");
+    const std::string message = "无法连接数据库服务器：" + path() + "（" +
+                                ServerReason(conn_.get()) + "）";
+    if (PQconnectionUsedPassword(conn_.get())) {
+      throw DatabasePasswordRefused(message);
+    }
+    throw DatabaseError(message);
   }
   // The server's notices ("table does not exist, skipping") are not ours to
   // print.

@@ -47,8 +47,9 @@ class PgConnection : public Connection {
  public:
   // Connects to the server `uri` names, with `password` when not empty (it
   // wins over one in the URI). Throws DatabasePasswordNeeded when the server
-  // asks for a password that nothing gives, else DatabaseError
-  // "无法连接数据库服务器：URI（reason）".
+  // asks for a password that nothing gives, else "无法连接数据库服务器：URI
+  // （reason）" as DatabasePasswordRefused when a password was given, as
+  // DatabaseError otherwise.
   explicit PgConnection(const std::string& uri,
                         const std::string& password = "");
   ~PgConnection() override;

@@ -1,6 +1,6 @@
 // The home page's database choice against a server that asks for a
-// password: the password is asked for, kept for the session only, asked
-// again after a wrong one, and never written into the settings.
+// password: the password is asked for, asked again while it is wrong, kept
+// for the session only, and never written into the settings.
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,20 +46,33 @@ class DatabaseLoginTest : public QObject {
     QCOMPARE(messages.shown,
              (QStringList{asked, "error: 数据库服务器需要密码：" + uri}));
 
+    // A wrong password is asked for again, with the server's reason, until
+    // the user gives up ...
+    const QString asked_again = "password: 无法连接数据库服务器：" + uri;
     messages.shown.clear();
-    messages.passwords = {"wrong"};
+    messages.passwords = {"wrong", QString()};
     test->click();
-    QCOMPARE(messages.shown.size(), 2);
+    QCOMPARE(messages.shown.size(), 3);
     QCOMPARE(messages.shown[0], asked);
-    QVERIFY2(messages.shown[1].startsWith("error: 无法连接数据库服务器：" + uri),
-             qPrintable(messages.shown[1]));
+    QVERIFY2(
+        messages.shown[1].startsWith(asked_again) &&
+            messages.shown[1].endsWith("\n\n密码可能不对，请重新输入密码："),
+        qPrintable(messages.shown[1]));
+    QVERIFY2(
+        messages.shown[2].startsWith("error: 无法连接数据库服务器：" + uri),
+        qPrintable(messages.shown[2]));
 
+    // ... or types the right one, which is then kept for the session.
     messages.shown.clear();
-    messages.passwords = {testing::kTestServerPassword};
-    test->click();  // the wrong one was forgotten: asked again
-    test->click();  // the right one is kept
-    QCOMPARE(messages.shown, (QStringList{asked, "information: 连接成功。",
-                                          "information: 连接成功。"}));
+    messages.passwords = {"wrong", testing::kTestServerPassword};
+    test->click();  // the wrong one was never kept: asked again
+    test->click();
+    QCOMPARE(messages.shown.size(), 4);
+    QCOMPARE(messages.shown[0], asked);
+    QVERIFY2(messages.shown[1].startsWith(asked_again),
+             qPrintable(messages.shown[1]));
+    QCOMPARE(messages.shown.mid(2), (QStringList{"information: 连接成功。",
+                                                 "information: 连接成功。"}));
 
     messages.shown.clear();
     window.findChild<QPushButton*>("btnDatabase")->click();

@@ -487,6 +487,7 @@ TEST(ServerConnectionTest, ServerThatAsksForAPasswordGetsTheOneGiven) {
   EXPECT_THROW(TMainData::Open(*uri), DatabasePasswordNeeded);
   EXPECT_EQ(DatabaseErrorOf([&] { TMainData::Open(*uri); }),
             "数据库服务器需要密码：" + *uri);
+  EXPECT_THROW(TMainData::Open(*uri, "wrong"), DatabasePasswordRefused);
   const std::string refused =
       DatabaseErrorOf([&] { TMainData::Open(*uri, "wrong"); });
   EXPECT_TRUE(refused.starts_with("无法连接数据库服务器：" + *uri)) << refused;
