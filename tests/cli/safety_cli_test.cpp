@@ -143,7 +143,10 @@ TEST_F(SafetyCliTest, PipesFifosAndFoldersAsInputs) {
 }
 
 // SIGTERM while the output is being written stops the run between records:
-// the temporary file goes, the file the user had stays.
+// the temporary file goes, the file the user had stays. The signal is sent
+// once the temporary file holds written lines, so that the run is past its
+// first record and polls for stops (a signal before that ends the command
+// at once, without the message).
 TEST_F(SafetyCliTest, SignalLeavesNoTemporaryFiles) {
   std::string big;
   for (int i = 0; i < 50000; ++i) big += BookRecord("1", "7-5006-3772-1");
@@ -151,8 +154,11 @@ TEST_F(SafetyCliTest, SignalLeavesNoTemporaryFiles) {
   std::string err;
   const int status = Bash(
       "$CLI isbn-out big.iso prev.txt & pid=$!\n"
-      "for i in $(seq 500); do ls prev.txt.tmp* >/dev/null 2>&1 && break; "
-      "sleep 0.01; done\n"
+      "for i in $(seq 500); do\n"
+      "  kill -0 $pid 2>/dev/null || break\n"
+      "  for f in prev.txt.tmp*; do [ -s \"$f\" ] && break 2; done\n"
+      "  sleep 0.01\n"
+      "done\n"
       "kill -TERM $pid; wait $pid",
       &err);
   EXPECT_TRUE(status == 143 || status == 0) << status;
